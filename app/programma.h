@@ -1,0 +1,4 @@
+// The program frame: start-up, main loop and shutdown.
+#pragma once
+
+void programma();

@@ -1,0 +1,68 @@
+// The emulated graphics device: a 640 × 480, 16-colour screen with a clipping
+// viewport, solid fills, lines, circles, discs, flood fill, an 8 × 8 text font,
+// the two-level palette and screen images saved and put back by copy or by
+// exclusive or. Coordinates are relative to the viewport and clipped to it; no
+// input of any value writes outside the screen or outside an image block.
+#pragma once
+
+#include <cstdint>
+
+// initgraph: the driver to ask for, and what it reports back.
+constexpr int GRAPHICS_DETECT = 0;
+constexpr int GRAPHICS_VGA = 9;
+constexpr int GRAPHICS_VGA_HIGH = 2;  // 640 × 480, 16 colours
+
+// graphresult codes.
+constexpr int GRAPHICS_OK = 0;
+constexpr int GRAPHICS_NOT_STARTED = -1;
+constexpr int GRAPHICS_NO_HOST = -2;
+
+// setfillstyle patterns.
+constexpr int FILL_EMPTY = 0;
+constexpr int FILL_SOLID = 1;
+
+// putimage operations.
+constexpr int PUT_COPY = 0;
+constexpr int PUT_XOR = 1;
+
+void initgraph(int* driver, int* mode, const char* path);
+int graphresult();
+const char* grapherrormsg(int code);
+void closegraph();
+
+void setviewport(int left, int top, int right, int bottom, int clip);
+void setcolor(int colour);
+int getcolor();
+void setfillstyle(int pattern, int colour);
+
+void bar(int left, int top, int right, int bottom);
+void rectangle(int left, int top, int right, int bottom);
+void line(int x1, int y1, int x2, int y2);
+void circle(int x, int y, int radius);
+void pieslice(int x, int y, int start_angle, int end_angle, int radius);
+void floodfill(int x, int y, int border);
+void putpixel(int x, int y, int colour);
+unsigned getpixel(int x, int y);
+void outtextxy(int x, int y, const char* text);
+
+void setrgbpalette(int colour, int red, int green, int blue);
+void setpalette(int index, int colour);
+
+// Byte size of an image block for the rectangle: a small header then one byte
+// per pixel; 0 when that does not fit an unsigned 16-bit count.
+uint16_t imagesize(int left, int top, int right, int bottom);
+void getimage(int left, int top, int right, int bottom, void* block);
+void putimage(int left, int top, const void* block, int op);
+
+namespace platform {
+
+// Every part of the device to its power-on state (not started).
+void graphics_power_on();
+
+struct Viewport {
+  int left, top, right, bottom;
+  bool clip;
+};
+Viewport current_viewport();
+
+}  // namespace platform
