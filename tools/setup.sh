@@ -1,0 +1,31 @@
+# Shared set-up for ./run and ./test: installs the Debian packages that are
+# missing (as root), or says which command to run (otherwise).
+# Usage: . tools/setup.sh; ensure_packages pkg...
+
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Some packages are missing. Install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# What the program needs to build and run.
+BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libgif-dev libsdl2-dev
+                console-setup-linux)
+# What the tests and benchmarks need besides.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev)
+
+jobs() { nproc 2>/dev/null || echo 2; }
