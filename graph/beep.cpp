@@ -1,0 +1,9 @@
+// A short tone through the speaker.
+#include "graph/graph.h"
+#include "platform/console.h"
+
+void beep() {
+  sound(1000);
+  delay(100);
+  nosound();
+}
