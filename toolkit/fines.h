@@ -3,5 +3,6 @@
 // draws hides the mouse pointer first and shows it after.
 #pragma once
 
+#include "toolkit/finestra.h"
 #include "toolkit/opzione.h"
 #include "toolkit/sub_finestra.h"
