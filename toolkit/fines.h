@@ -4,5 +4,6 @@
 #pragma once
 
 #include "toolkit/finestra.h"
+#include "toolkit/menu.h"
 #include "toolkit/opzione.h"
 #include "toolkit/sub_finestra.h"
