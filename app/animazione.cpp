@@ -1,0 +1,97 @@
+#include "app/animazione.h"
+
+#include <iostream>
+
+#include "app/extended_arithmetic.h"
+#include "app/stato.h"
+#include "graph/graph.h"
+#include "mouse/mouse.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace {
+
+constexpr int kColoreFronti = 8;    // green
+constexpr int kColoreSorgente = 6;  // red
+
+// The steps every run shares before its first emission.
+void prepara(int16_t partenza) {
+  sx = partenza;
+  setviewport(24, 124, 616, 456, 1);
+  setcolor(kColoreFronti);
+  delay(500);
+  no = 0;
+}
+
+// A new front where the source stands, and the count in the counter panel.
+void emetti() {
+  ++no;
+  o[no].x = sx;
+  o[no].r = 0;
+  gotoxy(61, 6);
+  std::cout << "Onde: " << no;
+}
+
+// Once the interval is over: the right button held, or the wave limit reached.
+bool finita() {
+  return mousedpremuto() != 0 || no >= limite_onde;
+}
+
+void chiudi() {
+  setviewport(0, 0, 639, 479, 1);
+  barra(470, 70, 620, 100);
+  delay(250);
+}
+
+}  // namespace
+
+void cresci_fronti() {
+  for (int16_t k = no; k >= 1; --k) o[k].r = extended::add_to_int16(o[k].r, velox_o);
+}
+
+void disegna_scena() {
+  bar(0, 0, 592, 332);
+  putpixel(sx, cy, kColoreSorgente);
+  for (int16_t k = no; k >= 1; --k) circle(o[k].x, cy, o[k].r);
+}
+
+void disegna_ferma() {
+  prepara(300);
+  do {
+    emetti();
+    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
+      if (mousedpremuto()) break;
+      cresci_fronti();
+      disegna_scena();
+    }
+  } while (!finita());
+  chiudi();
+}
+
+void disegna_movimento() {
+  prepara(accel_s < 0 ? 300 : 25);
+  float ac = 0;
+  do {
+    emetti();
+    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
+      ac = extended::step_tenth(ac);
+      if (mousedpremuto()) break;
+      sx = extended::move_to_int16(sx, accel_s, ac, velox_s);
+      cresci_fronti();
+      disegna_scena();
+    }
+  } while (!finita());
+  chiudi();
+}
+
+void disegna_onda() {
+  nascondimouse();
+  barra(20, 120, 620, 460);
+  setfillstyle(FILL_SOLID, 0);
+  if (velox_s == 0 && accel_s == 0) {
+    disegna_ferma();
+  } else {
+    disegna_movimento();
+  }
+  mostramouse();
+}
