@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+namespace platform {
+class HeadlessHost;
+}
+
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override;     // power on a headless machine and start graphics
@@ -27,4 +31,7 @@ class MachineTest : public ::testing::Test {
   // True when the console cells from (col, row) on show exactly what the console
   // draws for utf8 written there.
   bool cells_show(int col, int row, const std::string& utf8) const;
+
+  // The machine's host: frames shown, pointer visibility, tones.
+  platform::HeadlessHost& headless() const;
 };
