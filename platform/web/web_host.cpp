@@ -1,0 +1,241 @@
+// The browser host. The page's script (web/sorgenti.js) turns mouse and key
+// events into calls of the exported functions below; the host queues them and
+// hands them to the machine one per poll. Frames are converted through the
+// palette into an RGBA buffer that the page puts on its canvas at the next
+// animation frame. Every wait yields to the browser through emscripten_sleep, and
+// so does a poll when the program has not waited for a while, so the page stays
+// responsive even while the program draws as fast as it can.
+#include "platform/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "platform/timer.h"
+#include "platform/web/web_input.h"
+
+// The page's side, reached through the object that web/sorgenti.js hands to the
+// module as `page`.
+// clang-format off
+EM_JS(int, page_open, (), { return Module.page && Module.page.open() ? 1 : 0; });
+EM_JS(void, page_close, (), { Module.page.close(); });
+EM_JS(void, page_present, (const uint8_t* rgba, int top, int bottom),
+      { Module.page.present(rgba, top, bottom); });
+EM_JS(void, page_pointer_visible, (int visible), { Module.page.pointerVisible(visible !== 0); });
+EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
+EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
+EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
+// clang-format on
+
+namespace platform {
+namespace {
+
+// The browser's timers are never exact; a poll that has not yielded for this
+// long gives the page its turn (input, animation frames).
+constexpr double kYieldEveryMs = 12;
+
+constexpr double kMinSpeed = 1.0 / 64;
+constexpr double kMaxSpeed = 64;
+
+// What the page has sent and the machine has not taken yet.
+struct Inbox {
+  std::deque<InputEvent> events;
+  bool toggle_pause = false;
+  int speed_steps = 0;  // doublings (positive) or halvings (negative) asked for
+};
+
+Inbox inbox;
+
+void queue(const InputEvent& e) {
+  // Moves are merged while nothing else came in between, so a long animation
+  // never lags behind the pointer; presses and releases are all kept.
+  if (e.type == InputEvent::Type::pointer_move && !inbox.events.empty() &&
+      inbox.events.back().type == InputEvent::Type::pointer_move) {
+    inbox.events.back() = e;
+    return;
+  }
+  inbox.events.push_back(e);
+}
+
+int16_t clamp16(int v) {
+  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+class WebHost final : public Host {
+ public:
+  const char* name() const override { return "web"; }
+
+  bool open(std::string& error) override {
+    if (page_open() == 0) {
+      error = "no page: the browser page did not provide its canvas";
+      return false;
+    }
+    rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
+    last_yield_ms_ = emscripten_get_now();
+    return true;
+  }
+
+  void close() override {
+    tone(0);
+    page_close();
+  }
+
+  // The page's clock less the time spent paused: the program's clock stands
+  // still while the machine is frozen.
+  uint64_t now_ns() override {
+    const double ms = emscripten_get_now() - paused_ms_;
+    return ms <= 0 ? 0 : static_cast<uint64_t>(ms * 1e6);
+  }
+
+  void wait_until(uint64_t ns) override {
+    for (uint64_t now = now_ns(); now < ns; now = now_ns()) {
+      sleep_ms(static_cast<unsigned>(std::ceil(static_cast<double>(ns - now) / 1e6)));
+    }
+  }
+
+  void present(const Screen& screen) override {
+    const bool all = screen.palette_changed();
+    std::array<uint32_t, kColours> lut{};
+    const auto palette = screen.palette_rgb8();
+    for (int i = 0; i < kColours; ++i) {
+      // Little-endian memory: bytes red, green, blue, alpha as ImageData wants.
+      lut[static_cast<size_t>(i)] = 0xff000000u | static_cast<uint32_t>(palette[i].b) << 16 |
+                                    static_cast<uint32_t>(palette[i].g) << 8 | palette[i].r;
+    }
+    int top = kScreenHeight, bottom = -1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      if (!all && !screen.row_dirty(y)) continue;
+      const uint8_t* src = screen.row(y);
+      uint32_t* dst = &rgba_[static_cast<size_t>(y) * kScreenWidth];
+      for (int x = 0; x < kScreenWidth; ++x) dst[x] = lut[src[x] & 15u];
+      top = std::min(top, y);
+      bottom = y;
+    }
+    if (bottom < 0) return;
+    page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), top, bottom);
+  }
+
+  bool next_event(InputEvent& event) override {
+    apply_host_keys();
+    if (paused_) freeze();
+    if (emscripten_get_now() - last_yield_ms_ >= kYieldEveryMs) sleep_ms(0);
+    apply_host_keys();
+    if (paused_) freeze();
+    if (inbox.events.empty()) return false;
+    event = inbox.events.front();
+    inbox.events.pop_front();
+    return true;
+  }
+
+  void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
+
+  void tone(unsigned hz) override {
+    if (hz == tone_hz_) return;
+    tone_hz_ = hz;
+    page_tone(hz);
+  }
+
+ private:
+  void sleep_ms(unsigned ms) {
+    emscripten_sleep(ms);
+    last_yield_ms_ = emscripten_get_now();
+  }
+
+  // F7, F8 and F9 take effect here, at a poll of the program.
+  void apply_host_keys() {
+    if (inbox.speed_steps != 0) {
+      double s = platform::speed();
+      if (s > 0) s = std::clamp(std::ldexp(s, inbox.speed_steps), kMinSpeed, kMaxSpeed);
+      inbox.speed_steps = 0;
+      set_speed(s);
+      page_speed(s);
+    }
+    if (inbox.toggle_pause) {
+      inbox.toggle_pause = false;
+      paused_ = !paused_;
+    }
+  }
+
+  // The machine stands still until F9 is pressed again; the page keeps showing
+  // the last frame, and input other than the host keys waits in the queue.
+  void freeze() {
+    page_paused(1);
+    const double since = emscripten_get_now();
+    while (paused_) {
+      emscripten_sleep(50);
+      apply_host_keys();
+    }
+    paused_ms_ += emscripten_get_now() - since;
+    last_yield_ms_ = emscripten_get_now();
+    page_paused(0);
+  }
+
+  std::vector<uint32_t> rgba_;
+  double paused_ms_ = 0;
+  double last_yield_ms_ = 0;
+  bool paused_ = false;
+  unsigned tone_hz_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_web_host() {
+  inbox = Inbox{};
+  return std::make_unique<WebHost>();
+}
+
+}  // namespace platform
+
+// Called by the page's script.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_pointer(int x, int y) {
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::pointer_move;
+  e.x = platform::clamp16(x);
+  e.y = platform::clamp16(y);
+  platform::queue(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_button(int button, int down) {
+  if (button < 0 || button > 2) return;
+  platform::InputEvent e;
+  e.type =
+      down != 0 ? platform::InputEvent::Type::button_down : platform::InputEvent::Type::button_up;
+  e.button = static_cast<uint8_t>(button);
+  platform::queue(e);
+}
+
+// A typed character as a Unicode code point, or Enter, Backspace, Tab, Escape
+// as their control codes; characters outside code page 437 are dropped.
+EMSCRIPTEN_KEEPALIVE void sorgenti_text(unsigned code_point) {
+  const int code = platform::cp437_from_unicode(code_point);
+  if (code < 0) return;
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::key;
+  e.code = static_cast<uint8_t>(code);
+  platform::queue(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_special(int scan) {
+  if (scan <= 0 || scan > 255) return;
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::special_key;
+  e.code = static_cast<uint8_t>(scan);
+  platform::queue(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
+  platform::inbox.toggle_pause = !platform::inbox.toggle_pause;
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_speed_step(int doublings) {
+  platform::inbox.speed_steps += doublings > 0 ? 1 : -1;
+}
+
+}  // extern "C"
