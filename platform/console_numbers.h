@@ -1,0 +1,44 @@
+// Numbers on the console: the default format of floats written to it, and a
+// float read from a typed line the way a C++ stream reads one.
+#pragma once
+
+#include <ios>
+#include <locale>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The console's default format with the given number of decimals (6 by
+// default). With e the power of ten of the first significant digit: for
+// −4 ≤ e ≤ 6 fixed notation rounded to that many decimals, otherwise one digit,
+// the decimals and an exponent of at least two digits (1e-05, 1.234568e+07); in
+// both, trailing zeros and then a bare point are dropped. Zero is "0", of
+// either sign.
+std::string console_float_text(double value, int decimals = 6);
+
+// Writes floats in the console's format when the stream asks for no fixed or
+// scientific notation; the stream's precision is the number of decimals. Width,
+// fill, adjustment, showpos and uppercase apply as usual. Everything else is the
+// standard num_put.
+class ConsoleNumPut : public std::num_put<char> {
+ public:
+  using std::num_put<char>::num_put;
+
+ protected:
+  iter_type do_put(iter_type out, std::ios_base& stream, char_type fill,
+                   double value) const override;
+  using std::num_put<char>::do_put;
+};
+
+// The number at the start of a typed line, as a C++ stream reads a float:
+// blanks skipped, an optional sign, digits with an optional fraction (at least
+// one digit in all), an optional exponent ('e' or 'E', optional sign, digits;
+// an 'e' without digits is not part of the number); what follows is ignored.
+// False when the line holds no number ("", letters, "inf", "nan", a lone sign
+// or point), and value is left as it was. Otherwise value is the number
+// correctly rounded to float; beyond the float range it is the largest float of
+// that sign.
+bool read_float(std::string_view line, float& value);
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// The console's reading of a float: a line typed at the cursor, echoed and
+// editable, ended by Enter, then read as a C++ stream reads a float. Every
+// reading takes a line of its own, so a line without a number spoils nothing
+// after it.
+#include <array>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/console_cells.h"
+#include "platform/console_numbers.h"
+
+namespace {
+
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kBackspace = 8;
+
+bool printable(uint8_t code) {
+  return (code >= 32 && code < 127) || code >= 128;
+}
+
+}  // namespace
+
+// The line ends at the screen's last column: keys beyond it are dropped, so it
+// never holds more than 80 characters. After Enter the cursor is on column 1 of
+// the next row (the last row stays the last).
+void input_float(float& value) {
+  const int col = platform::console_column();
+  const int row = platform::console_row();
+  const size_t room = static_cast<size_t>(platform::kConsoleColumns - col + 1);
+  std::array<char, platform::kConsoleColumns> line{};
+  size_t length = 0;
+  for (;;) {
+    const uint8_t code = static_cast<uint8_t>(getch());
+    if (code == kEnter) break;
+    if (code == 0) {
+      getch();  // the scan code of a key without a character
+    } else if (code == kBackspace) {
+      if (length > 0) {
+        --length;
+        platform::console_draw_cell(col + static_cast<int>(length), row, ' ');
+      }
+    } else if (printable(code) && length < room) {
+      platform::console_draw_cell(col + static_cast<int>(length), row, code);
+      line[length++] = static_cast<char>(code);
+    }
+    platform::console_place(col + static_cast<int>(length), row);
+  }
+  platform::console_place(1, row < platform::kConsoleRows ? row + 1 : row);
+  platform::read_float(std::string_view(line.data(), length), value);
+}
