@@ -18,6 +18,9 @@
 #ifdef SORGENTI_HAVE_DESKTOP
 #include "platform/desktop_host.h"
 #endif
+#ifdef SORGENTI_HAVE_WEB
+#include "platform/web_host.h"
+#endif
 
 namespace platform {
 namespace {
@@ -109,6 +112,9 @@ int boot(void (*program)()) {
   } else {
 #ifdef SORGENTI_HAVE_DESKTOP
     chosen = make_desktop_host(given);
+#elif defined(SORGENTI_HAVE_WEB)
+    (void)given;
+    chosen = make_web_host();  // the browser build's window is its page
 #else
     (void)given;
     std::cerr << "sorgenti-e-fronti: this build has no desktop window; "
