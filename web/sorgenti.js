@@ -186,7 +186,7 @@ canvas.addEventListener('keydown', (event) => {
     if (!event.repeat) HOST_KEYS[key]();
   } else if (CONTROL[key] !== undefined) {
     event.preventDefault();
-    call('sorgenti_text', CONTROL[key]);
+    call('sorgenti_control', CONTROL[key]);
   } else if (SCAN[key] !== undefined) {
     event.preventDefault();
     call('sorgenti_special', SCAN[key]);
@@ -197,6 +197,8 @@ canvas.addEventListener('keydown', (event) => {
   }
 });
 
+let lastError = '';
+
 // The run. ?speed=N sets the device's speed as SORGENTI_SPEED does.
 const config = {
   page,
@@ -204,16 +206,20 @@ const config = {
   noInitialRun: false,
   stdin: () => null,
   print: (text) => console.log(text),
-  printErr: (text) => console.error(text),
+  printErr: (text) => {
+    lastError = text;
+    console.error(text);
+  },
   preRun: [(m) => {
-    m.ENV.SORGENTI_HOST = 'web';
     if (query.has('speed')) m.ENV.SORGENTI_SPEED = query.get('speed');
   }],
   onExit: (code) => {
     stats.exitStatus = code;
     tone(0);
     canvas.style.cursor = 'default';
-    status.textContent = 'Il programma è terminato. Ricaricare la pagina per ricominciare.';
+    status.textContent = code === 0
+      ? 'Il programma è terminato. Ricaricare la pagina per ricominciare.'
+      : `Il programma è terminato con stato ${code}. ${lastError}`;
   },
 };
 // The module object is config itself: the machine calls the page while it

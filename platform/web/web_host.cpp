@@ -16,8 +16,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/timer.h"
-#include "platform/web/web_input.h"
 
 // The page's side, reached through the object that web/sorgenti.js hands to the
 // module as `page`.
@@ -162,9 +162,11 @@ class WebHost final : public Host {
   }
 
   // The machine stands still until F9 is pressed again; the page keeps showing
-  // the last frame, and input other than the host keys waits in the queue.
+  // the last frame, the tone is held silent, and input other than the host keys
+  // waits in the queue.
   void freeze() {
     page_paused(1);
+    if (tone_hz_ != 0) page_tone(0);
     const double since = emscripten_get_now();
     while (paused_) {
       emscripten_sleep(50);
@@ -172,6 +174,7 @@ class WebHost final : public Host {
     }
     paused_ms_ += emscripten_get_now() - since;
     last_yield_ms_ = emscripten_get_now();
+    if (tone_hz_ != 0) page_tone(tone_hz_);
     page_paused(0);
   }
 
@@ -211,11 +214,23 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_button(int button, int down) {
   platform::queue(e);
 }
 
-// A typed character as a Unicode code point, or Enter, Backspace, Tab, Escape
-// as their control codes; characters outside code page 437 are dropped.
+// A typed character, as a Unicode code point. As on the desktop, a character
+// the code page lacks types nothing, and text carries no control codes.
 EMSCRIPTEN_KEEPALIVE void sorgenti_text(unsigned code_point) {
-  const int code = platform::cp437_from_unicode(code_point);
-  if (code < 0) return;
+  if (code_point > 0x10FFFF) return;
+  const char32_t u = static_cast<char32_t>(code_point);
+  const uint8_t code = platform::cp437_from_unicode(u);
+  if (code == platform::kCp437Replacement && u != U'?') return;
+  if (code < 32 || code == 127) return;
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::key;
+  e.code = code;
+  platform::queue(e);
+}
+
+// Enter, Backspace, Tab and Escape.
+EMSCRIPTEN_KEEPALIVE void sorgenti_control(int code) {
+  if (code != 13 && code != 8 && code != 9 && code != 27) return;
   platform::InputEvent e;
   e.type = platform::InputEvent::Type::key;
   e.code = static_cast<uint8_t>(code);

@@ -7,42 +7,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/timer.h"
 #include "platform/web_host.h"
-
-// TEMPORARY: stands in for the console and keyboard until they land.
-#include <deque>
-#include <string>
-namespace {
-std::deque<int> keys;
-}
-void gotoxy(int, int) {}
-int kbhit() {
-  platform::poll_point();
-  return keys.empty() ? 0 : 1;
-}
-int getch() {
-  while (keys.empty()) platform::poll_point();
-  const int k = keys.front();
-  keys.pop_front();
-  return k;
-}
-void nosound() {}
-namespace platform {
-void keyboard_push(uint8_t c) {
-  keys.push_back(c);
-}
-void keyboard_push_special(uint8_t s) {
-  keys.push_back(0);
-  keys.push_back(s);
-}
-void keyboard_power_on() {
-  keys.clear();
-}
-void console_power_on() {}
-void console_attach() {}
-void console_detach() {}
-}  // namespace platform
 
 namespace {
 
@@ -79,10 +44,8 @@ void probe() {
     if (kbhit()) {
       const int code = getch();
       if (code == 27) break;
-      setfillstyle(FILL_SOLID, 0);
-      bar(32, 80, 200, 88);
-      setcolor(15);
-      outtextxy(32, 80, ("key " + std::to_string(code)).c_str());
+      gotoxy(5, 6);
+      std::cout << "key " << code << "    ";
     }
   }
   closegraph();
