@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kMaxDecimals = 50;  // keeps every text within the buffers below
 
-// The power of ten of the first significant digit of a finite, non-zero value.
-// Seventeen significant digits never round a double up to the next power of ten.
-int decimal_exponent(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.16e", std::fabs(value));
-  const char* e = std::strchr(text, 'e');
-  return e != nullptr ? std::atoi(e + 1) : 0;
-}
-
 // Drops trailing zeros of the fraction in text[begin, end), then a bare point.
 void drop_trailing_zeros(std::string& text, size_t begin, size_t end) {
   const size_t point = text.find('.', begin);
@@ -43,7 +34,10 @@ std::string console_float_text(double value, int decimals) {
     return buffer;
   }
   if (value == 0) return "0";
-  const int e = decimal_exponent(value);
+  // The exponent as the digits show it: rounding may carry into the next power
+  // of ten (0.0001f is 9.99999975e-05 and shows as 0.0001).
+  std::snprintf(buffer, sizeof buffer, "%.*e", decimals, value);
+  const int e = std::atoi(std::strchr(buffer, 'e') + 1);
   if (e >= -4 && e <= 6) {
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     std::string text = buffer;
@@ -51,7 +45,6 @@ std::string console_float_text(double value, int decimals) {
     if (text == "-0") text = "0";
     return text;
   }
-  std::snprintf(buffer, sizeof buffer, "%.*e", decimals, value);
   std::string text = buffer;
   drop_trailing_zeros(text, 0, text.find('e'));
   return text;

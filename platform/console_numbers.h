@@ -10,7 +10,8 @@
 namespace platform {
 
 // The console's default format with the given number of decimals (6 by
-// default). With e the power of ten of the first significant digit: for
+// default). With e the power of ten of the first significant digit once
+// rounded to that many decimals after it: for
 // −4 ≤ e ≤ 6 fixed notation rounded to that many decimals, otherwise one digit,
 // the decimals and an exponent of at least two digits (1e-05, 1.234568e+07); in
 // both, trailing zeros and then a bare point are dropped. Zero is "0", of
