@@ -13,25 +13,30 @@ constexpr int kLightGrey = 3, kDarkGrey = 1, kGrey = 2, kWhite = 4, kBlack = 0;
 // The bevel rings from the face outwards.
 constexpr int kRings[] = {3, 2, 1};
 
+// Stores a rectangle already limited; the button becomes active.
+void colloca(opzione& o, int ox, int oy, int ox1, int oy1, const char* oscritta) {
+  o.ominx = fines::parola(ox);
+  o.ominy = fines::parola(oy);
+  o.omaxx = fines::parola(ox1);
+  o.omaxy = fines::parola(oy1);
+  o.otitolo = oscritta;
+  o.ocx = fines::parola(ox + 7);
+  o.ocy = fines::parola(oy + 7);
+  o.attiva = 1;
+}
+
 }  // namespace
 
 opzione::opzione(int ox, int oy, int ox1, int oy1, const char* oscritta) : sotto(nullptr) {
   fines::limita_rettangolo(ox, oy, ox1, oy1);
   if (ox1 == 0) ox1 = ox + 8 * lung_string(oscritta) + 14;
-  if (oy1 == 0) oy1 = oy + 20;
-  init(ox, oy, ox1, oy1, oscritta);
+  if (oy1 == 0) oy1 = oy + 20;  // derived corners are not limited
+  colloca(*this, ox, oy, ox1, oy1, oscritta);
 }
 
 void opzione::init(int ox, int oy, int ox1, int oy1, const char* oscritta) {
   fines::limita_rettangolo(ox, oy, ox1, oy1);
-  ominx = fines::parola(ox);
-  ominy = fines::parola(oy);
-  omaxx = fines::parola(ox1);
-  omaxy = fines::parola(oy1);
-  otitolo = oscritta;
-  ocx = fines::parola(ox + 7);
-  ocy = fines::parola(oy + 7);
-  attiva = 1;
+  colloca(*this, ox, oy, ox1, oy1, oscritta);
 }
 
 void opzione::draw(int seattiva) {
