@@ -5,26 +5,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
 namespace platform {
 namespace {
-
-// Unicode of the code page 437 bytes 0x80–0xFF, for the keys a typed text gives.
-constexpr char32_t kCp437High[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
 
 struct NamedKey {
   const char* name;
@@ -54,6 +40,14 @@ constexpr NamedKey kKeys[] = {
     {"f11", InputEvent::Type::special_key, 133},
     {"f12", InputEvent::Type::special_key, 134},
 };
+
+struct Escape {
+  char letter;
+  uint8_t code;
+};
+
+// Keys without a printable character, in a typed text.
+constexpr Escape kEscapes[] = {{'n', 13}, {'b', 8}, {'e', 27}, {'\\', '\\'}};
 
 constexpr const char* kButtons[] = {"left", "right", "middle"};
 
@@ -93,42 +87,14 @@ InputEvent key_event(InputEvent::Type type, uint8_t code) {
   return e;
 }
 
-// One UTF-8 character from text at i; false when the bytes are not UTF-8.
-bool next_code_point(const std::string& text, size_t& i, char32_t& cp) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  int extra = 0;
-  if (lead < 0x80) {
-    cp = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    cp = lead & 0x1Fu, extra = 1;
-  } else if ((lead & 0xF0) == 0xE0) {
-    cp = lead & 0x0Fu, extra = 2;
-  } else if ((lead & 0xF8) == 0xF0) {
-    cp = lead & 0x07u, extra = 3;
-  } else {
-    return false;
+// The key that types a character: a printable code page 437 code or Tab, or −1.
+int key_code_of(char32_t u) {
+  if (u == '\t') return 9;
+  const uint8_t code = cp437_from_unicode(u);
+  if (code < 0x20 || code == 0x7F || (code == kCp437Replacement && u != kCp437Replacement)) {
+    return -1;
   }
-  if (i + static_cast<size_t>(extra) >= text.size() && extra > 0) return false;
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char b = byte(i + static_cast<size_t>(k));
-    if ((b & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  i += static_cast<size_t>(extra) + 1;
-  // Overlong forms are not UTF-8.
-  constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-  return cp >= kLeast[extra];
-}
-
-// The code page 437 byte of a character, or −1 when no key gives it.
-int cp437_of(char32_t cp) {
-  if (cp >= 0x20 && cp < 0x7F) return static_cast<int>(cp);
-  if (cp == '\t') return 9;
-  for (int k = 0; k < 128; ++k) {
-    if (kCp437High[k] == cp) return 0x80 + k;
-  }
-  return -1;
+  return code;
 }
 
 std::string utf8_of(char32_t cp) {
@@ -153,45 +119,39 @@ std::string utf8_of(char32_t cp) {
 
 // The keys of a typed text, with its escapes.
 bool parse_text(const std::string& text, std::vector<InputEvent>& keys, std::string& error) {
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '\\') {
-      const char e = i + 1 < text.size() ? text[i + 1] : '\0';
-      uint8_t code = 0;
-      switch (e) {
-        case 'n':
-          code = 13;
-          break;
-        case 'b':
-          code = 8;
-          break;
-        case 'e':
-          code = 27;
-          break;
-        case '\\':
-          code = '\\';
-          break;
-        default:
-          error = e == '\0' ? "type: a lone \\ at the end (\\\\ types a backslash)"
-                            : std::string("type: \\") + e + " is not an escape (\\n \\b \\e \\\\)";
-          return false;
-      }
-      keys.push_back(key_event(InputEvent::Type::key, code));
-      i += 2;
+  Utf8Decoder decoder;
+  const auto add = [&](char32_t u) {
+    if (!error.empty()) return;
+    const int code = u == Utf8Decoder::kInvalid ? -1 : key_code_of(u);
+    if (u == Utf8Decoder::kInvalid) {
+      error = "type: the text is not UTF-8";
+    } else if (code < 0) {
+      error = "type: no key gives \"" + utf8_of(u) + "\"";
+    } else {
+      keys.push_back(key_event(InputEvent::Type::key, static_cast<uint8_t>(code)));
+    }
+  };
+  for (size_t i = 0; i < text.size() && error.empty(); ++i) {
+    if (text[i] != '\\' || decoder.incomplete()) {
+      decoder.feed(static_cast<uint8_t>(text[i]), add);
       continue;
     }
-    char32_t cp = 0;
-    if (!next_code_point(text, i, cp)) {
-      error = "type: the text is not UTF-8";
+    const char e = i + 1 < text.size() ? text[i + 1] : '\0';
+    const Escape* escape = nullptr;
+    for (const Escape& x : kEscapes) {
+      if (x.letter == e) escape = &x;
+    }
+    if (escape == nullptr) {
+      error = e == '\0' ? "type: a lone \\ at the end (\\\\ types a backslash)"
+                        : std::string("type: \\") + e + " is not an escape (\\n \\b \\e \\\\)";
       return false;
     }
-    const int code = cp437_of(cp);
-    if (code < 0) {
-      error = "type: no key gives \"" + utf8_of(cp) + "\"";
-      return false;
-    }
-    keys.push_back(key_event(InputEvent::Type::key, static_cast<uint8_t>(code)));
+    const uint8_t code = escape->code;
+    keys.push_back(key_event(InputEvent::Type::key, code));
+    ++i;
   }
-  return true;
+  if (error.empty() && decoder.incomplete()) error = "type: the text is not UTF-8";
+  return error.empty();
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {
