@@ -17,13 +17,7 @@ TEST(GraphText, LungStringCountsBytesBeforeTheZero) {
   EXPECT_EQ(lung_string(embedded), 2);
 }
 
-class GraphTone : public MachineTest {
- protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    script("wait 3600000\n");
-  }
-};
+using GraphTone = MachineTest;
 
 TEST_F(GraphTone, BeepSounds1000HzFor100Ms) {
   auto* headless = dynamic_cast<platform::HeadlessHost*>(platform::host());

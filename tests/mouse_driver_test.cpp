@@ -23,13 +23,7 @@ MouseRegisters call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx =
   return r;
 }
 
-class MouseDriver : public MachineTest {
- protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    script("wait 3600000\n");
-  }
-};
+using MouseDriver = MachineTest;
 
 TEST_F(MouseDriver, ResetAnswersInstalledWithThreeButtonsAndCentresThePointer) {
   mouse_driver_move(5, 6);

@@ -16,11 +16,6 @@ using platform::mouse_driver_move;
 
 class MouseRoutines : public MachineTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    script("wait 3600000\n");  // the machine stays on through every poll below
-  }
-
   static void hold(std::initializer_list<int> buttons) {
     for (int b : {kButtonLeft, kButtonRight, kButtonMiddle}) mouse_driver_button(b, false);
     for (int b : buttons) mouse_driver_button(b, true);
