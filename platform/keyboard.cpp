@@ -1,5 +1,5 @@
 // The key queue, bounded like a keyboard buffer: a key that finds it full is
-// dropped. kbhit and getch are poll points of the machine.
+// dropped. kbhit is a poll point of the machine, and so is getch while it waits.
 #include "platform/keyboard.h"
 
 #include <array>
@@ -61,9 +61,10 @@ int kbhit() {
   return platform::keyboard_waiting() ? 1 : 0;
 }
 
+// A code already waiting is taken at once, as from a keyboard buffer; only an
+// empty queue makes getch poll, so keys that came in together (a special key's
+// two codes, keys typed ahead) are all read before the next poll.
 int getch() {
-  do {
-    platform::poll_point();
-  } while (!platform::keyboard_waiting());
+  while (!platform::keyboard_waiting()) platform::poll_point();
   return platform::keyboard_take();
 }
