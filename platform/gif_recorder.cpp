@@ -2,7 +2,9 @@
 // written as the rectangle that changed, over the picture before it.
 #include "platform/gif_recorder.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,9 +72,16 @@ void GifRecorder::set_error(const std::string& what) {
 bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
                         const std::array<Rgb8, kColours>& palette, uint64_t at_ns,
                         std::string& error) {
+  // Opened here rather than by giflib, so the file gets the usual permissions.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    error = path + ": cannot be written";
+    return false;
+  }
   int code = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
+  GifFileType* gif = EGifOpenFileHandle(fd, &code);
   if (gif == nullptr) {
+    ::close(fd);
     error = path + ": cannot be written (" + GifErrorString(code) + ")";
     return false;
   }
