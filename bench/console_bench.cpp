@@ -1,0 +1,80 @@
+// The cost of the text console on a headless machine: one 80-character line,
+// a float through std::cout, and the number format alone.
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_numbers.h"
+#include "platform/graphics.h"
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+#include "platform/screen.h"
+
+namespace {
+
+void start_machine() {
+  platform::power_on(std::make_unique<platform::HeadlessHost>());
+  int driver = GRAPHICS_DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+}
+
+// A whole row of text, as console_write draws it.
+void BM_ConsoleLine(benchmark::State& state) {
+  start_machine();
+  std::string line;
+  for (int i = 0; i < 80; ++i) line += static_cast<char>('A' + i % 26);
+  for (auto _ : state) {
+    gotoxy(1, 10);
+    platform::console_write(line);
+  }
+  benchmark::DoNotOptimize(platform::screen().pixel(0, 144));
+  state.SetItemsProcessed(state.iterations() * 80);
+  closegraph();
+}
+BENCHMARK(BM_ConsoleLine);
+
+// The same row through std::cout, with accented letters decoded from UTF-8.
+void BM_ConsoleLineThroughCout(benchmark::State& state) {
+  start_machine();
+  std::string line;
+  for (int i = 0; i < 40; ++i)
+    line +=
+        "\xC3\xA0"
+        "a";
+  for (auto _ : state) {
+    gotoxy(1, 10);
+    std::cout << line;
+  }
+  state.SetItemsProcessed(state.iterations() * 80);
+  closegraph();
+}
+BENCHMARK(BM_ConsoleLineThroughCout);
+
+// One summary value: a float in the default format, drawn.
+void BM_ConsoleFloat(benchmark::State& state) {
+  start_machine();
+  float value = 1.2345678f;
+  for (auto _ : state) {
+    gotoxy(20, 4);
+    std::cout << value;
+    value += 0.25f;
+  }
+  closegraph();
+}
+BENCHMARK(BM_ConsoleFloat);
+
+void BM_ConsoleFloatText(benchmark::State& state) {
+  double value = 1.2345678e7;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(platform::console_float_text(value));
+    value += 0.5;
+  }
+}
+BENCHMARK(BM_ConsoleFloatText);
+
+}  // namespace
+
+BENCHMARK_MAIN();
