@@ -13,6 +13,7 @@ namespace platform {
 namespace {
 
 constexpr uint64_t kCentisecondNs = 10'000'000;
+constexpr uint64_t kLeastHoldCs = 2;
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
 struct ColourMap {
@@ -172,10 +173,11 @@ void GifRecorder::add_frame(const uint8_t* pixels, const std::array<Rgb8, kColou
       same_palette(palette, pending_palette_)) {
     return;
   }
-  // A frame replaced within the same centisecond could not be held for any
-  // time: the new one takes its place.
+  // A frame replaced before it was held for kLeastHoldCs gives its place to the
+  // new one: viewers hold shorter frames for far longer than asked, which would
+  // slow the recording down.
   const uint64_t total_cs = at_ns > start_ns_ ? (at_ns - start_ns_) / kCentisecondNs : 0;
-  if (total_cs > centiseconds_written_) write_pending(at_ns);
+  if (total_cs >= centiseconds_written_ + kLeastHoldCs) write_pending(at_ns);
   pending_.assign(pixels, pixels + kPixels);
   pending_palette_ = palette;
 }

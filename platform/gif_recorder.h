@@ -1,6 +1,7 @@
 // An animated GIF of the frames a host shows, each held for its emulated time.
 // Delays are whole centiseconds; the remainder is carried to the next frame, so
-// the recording never drifts from the run.
+// the recording never drifts from the run. A frame shown for less than two
+// centiseconds is left out (common viewers would hold it for ten).
 #pragma once
 
 #include <array>

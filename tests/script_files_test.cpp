@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -59,7 +60,8 @@ Png read_png(const std::string& path) {
 struct Gif {
   int width = 0, height = 0, frames = 0;
   int total_delay_cs = 0;
-  Rgb last;  // every frame laid over the ones before
+  int least_delay_cs = 1 << 30;  // of every frame but the last
+  Rgb last;                      // every frame laid over the ones before
 };
 
 Gif read_gif(const std::string& path) {
@@ -147,6 +149,7 @@ TEST_F(ScriptFilesTest, ShotAndRecordingShowWhatWasShown) {
   EXPECT_EQ(gif.height, kScreenHeight);
   EXPECT_GT(gif.frames, 20);
   EXPECT_EQ(gif.total_delay_cs, 150) << "the recording lasts as long as the run it shows";
+  EXPECT_GE(gif.least_delay_cs, 2) << "no frame so short that viewers would stretch it";
   EXPECT_TRUE(gif.last == end.rgb) << "the frames add up to the picture at the stop";
 
   // The first shot came at the first poll: the last ring was not drawn yet.
@@ -155,6 +158,22 @@ TEST_F(ScriptFilesTest, ShotAndRecordingShowWhatWasShown) {
   ASSERT_EQ(start.rgb.size(), kPixels * 3);
   EXPECT_EQ(start.rgb[last_ring] + start.rgb[last_ring + 1] + start.rgb[last_ring + 2], 0);
   EXPECT_NE(end.rgb[last_ring] + end.rgb[last_ring + 1] + end.rgb[last_ring + 2], 0);
+}
+
+TEST_F(ScriptFilesTest, FramesAtEveryRefreshKeepTheirTiming) {
+  script("record " + file("refresh.gif") + "\nwait 1000\nrecord stop\nend\n");
+  EXPECT_FALSE(run([] {
+    // Each clear costs one refresh, so every refresh shows a new frame.
+    for (int colour = 0;; ++colour) {
+      setfillstyle(FILL_SOLID, colour % 16);
+      bar(24, 124, 616, 456);
+      kbhit();
+    }
+  }));
+  const Gif gif = read_gif(file("refresh.gif"));
+  EXPECT_EQ(gif.total_delay_cs, 100);
+  EXPECT_GE(gif.least_delay_cs, 2);
+  EXPECT_GE(gif.frames, 25);
 }
 
 TEST_F(ScriptFilesTest, TwoRunsGiveTheSameBytes) {
