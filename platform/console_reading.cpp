@@ -2,6 +2,7 @@
 // editable, ended by Enter, then read as a C++ stream reads a float. Every
 // reading takes a line of its own, so a line without a number spoils nothing
 // after it.
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -43,7 +44,9 @@ void input_float(float& value) {
       platform::console_draw_cell(col + static_cast<int>(length), row, code);
       line[length++] = static_cast<char>(code);
     }
-    platform::console_place(col + static_cast<int>(length), row);
+    // On a full line the cursor waits on the last cell, never past the screen.
+    platform::console_place(std::min(col + static_cast<int>(length), platform::kConsoleColumns),
+                            row);
   }
   platform::console_place(1, row < platform::kConsoleRows ? row + 1 : row);
   platform::read_float(std::string_view(line.data(), length), value);

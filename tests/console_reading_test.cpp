@@ -108,6 +108,13 @@ TEST_F(ConsoleReading, NoEnterLeavesTheValue) {
   float value = kOld;
   EXPECT_FALSE(read("type 12", value));  // the machine is switched off first
   EXPECT_EQ(value, kOld);
+
+  // Switched off on a full last row: the cursor is still on the screen.
+  EXPECT_FALSE(read("type 1234567890", value, 75, 30));
+  EXPECT_EQ(platform::console_column(), 80);
+  EXPECT_EQ(platform::console_row(), 30);
+  platform::console_write("x");
+  EXPECT_TRUE(cells_show(75, 30, "12345x"));
 }
 
 }  // namespace
