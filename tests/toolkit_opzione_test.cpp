@@ -95,7 +95,7 @@ TEST_F(OpzioneTest, BothLooksPixelByPixel) {
         if (want >= 0) {
           ASSERT_EQ(pixel(x, y), want) << x << ", " << y;
         } else {
-          const int face = ToolkitTest::inked(o.otitolo, o.ocx, o.ocy, x, y) ? look.label : 2;
+          const int face = inked(o.otitolo, o.ocx, o.ocy, x, y) ? look.label : 2;
           ASSERT_EQ(pixel(x, y), face) << x << ", " << y;
         }
       }

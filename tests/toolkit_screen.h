@@ -15,6 +15,15 @@
 #include "platform/screen.h"
 #include "tests/support/machine_fixture.h"
 
+// True when text written with its top-left corner at (x0, y0) sets (x, y).
+inline bool inked(const char* text, int x0, int y0, int x, int y) {
+  if (y < y0 || y > y0 + 7 || x < x0) return false;
+  const size_t n = static_cast<size_t>((x - x0) / 8);
+  if (n >= std::strlen(text)) return false;
+  const uint8_t row = platform::kFont8x8[static_cast<unsigned char>(text[n])][y - y0];
+  return (row & (0x80u >> ((x - x0) % 8))) != 0;
+}
+
 class ToolkitTest : public MachineTest {
  protected:
   void SetUp() override {
@@ -45,15 +54,6 @@ class ToolkitTest : public MachineTest {
           first << " first at (" << x << ", " << y << "): " << int{platform::screen().pixel(x, y)}
                 << " instead of " << int{was.pixel(x, y)};
     return count == 0 ? "" : std::to_string(count) + " pixels differ;" + first.str();
-  }
-
-  // True when text written with its top-left corner at (x0, y0) sets (x, y).
-  static bool inked(const char* text, int x0, int y0, int x, int y) {
-    if (y < y0 || y > y0 + 7 || x < x0) return false;
-    const size_t n = static_cast<size_t>((x - x0) / 8);
-    if (n >= std::strlen(text)) return false;
-    const uint8_t row = platform::kFont8x8[static_cast<unsigned char>(text[n])][y - y0];
-    return (row & (0x80u >> ((x - x0) % 8))) != 0;
   }
 
   // "" when (l, t)–(r, b) shows text at (x0, y0) in ink over paper, else where not.

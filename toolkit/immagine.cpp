@@ -10,7 +10,7 @@ namespace fines {
 void* salva_immagine(int left, int top, int right, int bottom) {
   const uint16_t size = imagesize(left, top, right, bottom);
   if (size == 0) return nullptr;
-  auto* blocco = new (std::nothrow) uint8_t[size];
+  auto* blocco = new (std::nothrow) uint8_t[size]();
   if (blocco == nullptr) return nullptr;
   getimage(left, top, right, bottom, blocco);
   return blocco;
