@@ -122,7 +122,7 @@ TEST_F(GraphicsShapes, HostileCoordinatesStayOnTheScreen) {
       setviewport(v.left, v.top, v.right, v.bottom, clip);
       for (int a : kLimits)
         for (int b : kLimits) {
-          bar(a, b, -a, -b);
+          bar(a, b, ~a, ~b);  // ~ mirrors without overflow
           bar(a, a, b, b);
           rectangle(a, b, b, a);
           line(a, b, b, a);
