@@ -1,0 +1,117 @@
+// The program binary run by its settings: scripts that cannot run stop it
+// before it starts, and a lesson gives the same files every time.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+struct Outcome {
+  int status = -1;
+  std::string errors;  // standard error
+};
+
+class ScriptBootTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* binary = std::getenv("SORGENTI_BINARY");
+    if (binary == nullptr) GTEST_SKIP() << "SORGENTI_BINARY names the program to run";
+    binary_ = binary;
+    folder_ = testing::TempDir() + "script_boot_" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'").c_str()), 0);
+  }
+
+  // Runs the program in the test's folder with the given settings.
+  Outcome run(const std::string& settings) const {
+    const std::string errors = folder_ + "/stderr.txt";
+    const std::string command = "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED " +
+                                settings + " '" + binary_ + "' </dev/null >/dev/null 2>'" + errors +
+                                "'";
+    Outcome r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.errors = read_bytes(errors);
+    return r;
+  }
+
+  std::string folder_;
+  std::string binary_;
+};
+
+TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
+  write_text(folder_ + "/bad.script", "shot first.png\n\nmove 700 10\n");
+  write_text(folder_ + "/good.script", "end\n");
+  struct Case {
+    const char* settings;
+    int status;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"SORGENTI_SCRIPT=bad.script", 2,
+       "bad.script:3: move needs X Y on the screen (0 to 639, 0 to 479)\n"},
+      {"SORGENTI_SCRIPT=missing.script", 2, "missing.script: cannot be read\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=fast", 2,
+       "SORGENTI_SPEED: \"fast\" is not a speed (a number, 0 or more)\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=-1", 2,
+       "SORGENTI_SPEED: \"-1\" is not a speed (a number, 0 or more)\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_HOST=window", 2,
+       "SORGENTI_HOST: no host called \"window\" (desktop or headless)\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=0", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    const Outcome r = run(c.settings);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.errors, c.errors);
+  }
+  EXPECT_TRUE(read_bytes(folder_ + "/first.png").empty()) << "the bad script never ran";
+}
+
+TEST_F(ScriptBootTest, HeadlessWithoutAScriptEndsAtOnce) {
+  const Outcome r = run("SORGENTI_HOST=headless");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+}
+
+TEST_F(ScriptBootTest, AFileThatCannotBeWrittenEndsWithStatus3) {
+  write_text(folder_ + "/s.script", "wait 100\nshot no/such/folder/a.png\n");
+  const Outcome r = run("SORGENTI_SCRIPT=s.script");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.errors, "s.script:2: no/such/folder/a.png: cannot be written\n");
+}
+
+TEST_F(ScriptBootTest, ALessonGivesTheSameFilesEveryTime) {
+  const std::string lesson = read_bytes("../docs/lesson.script");
+  ASSERT_FALSE(lesson.empty());
+  for (const char* run_folder : {"first", "second"}) {
+    const std::string f = folder_ + "/" + run_folder;
+    ASSERT_EQ(std::system(("mkdir -p '" + f + "'").c_str()), 0);
+    write_text(f + "/lesson.script", lesson);
+    const Outcome r = run(std::string("SORGENTI_SCRIPT=") + run_folder + "/lesson.script");
+    EXPECT_EQ(r.status, 0) << r.errors;
+  }
+  for (const char* name : {"lesson.png", "lesson.gif"}) {
+    SCOPED_TRACE(name);
+    const std::string first = read_bytes(folder_ + "/first/" + name);
+    EXPECT_GT(first.size(), 100u);
+    EXPECT_TRUE(first == read_bytes(folder_ + "/second/" + name));
+  }
+}
+
+}  // namespace
