@@ -60,6 +60,8 @@ class Screen {
   bool palette_changed() const { return palette_changed_; }
   void mark_all_dirty() { dirty_rows_.set(); palette_changed_ = true; }
   void clear_dirty() { dirty_rows_.reset(); palette_changed_ = false; }
+  // Every pixel write since the machine started; it never goes back, not even at
+  // power-on, so that the timer can charge by its growth.
   uint64_t pixels_written() const { return pixels_written_; }
 
  private:
