@@ -14,10 +14,11 @@ namespace {
 // 0: every nothrow allocation succeeds; n: the n-th one from now fails.
 int failing = 0;
 
-void* allocate(std::size_t size) noexcept {
+// Forwards to the ordinary form, so that the ordinary delete matches.
+void* allocate(std::size_t size, bool array) noexcept {
   if (failing > 0 && --failing == 0) return nullptr;
   try {
-    return ::operator new(size);
+    return array ? ::operator new[](size) : ::operator new(size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -26,10 +27,10 @@ void* allocate(std::size_t size) noexcept {
 }  // namespace
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate(size);
+  return allocate(size, false);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return allocate(size);
+  return allocate(size, true);
 }
 
 namespace {
