@@ -67,6 +67,7 @@ class DesktopHost final : public Host, private ScriptActions {
   bool pointer_visible_ = false;
   int quit_status_ = -1;  // a quit to deliver, before anything else
   uint64_t presents_ = 0;
+  uint64_t last_pump_ = 0;  // raw clock
 
   bool paused_ = false;
   uint64_t pause_began_ = 0;  // raw clock

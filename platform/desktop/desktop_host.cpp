@@ -24,6 +24,7 @@ constexpr const char* kTitle = "SORGENTI E FRONTI";
 // Long waits pass in steps this long, so the window answers meanwhile.
 constexpr uint64_t kWaitStepNs = 2'000'000;
 constexpr int kPausedWaitMs = 20;
+constexpr uint64_t kPumpIntervalNs = 1'900'000;
 
 bool set(const char* name) {
   const char* value = std::getenv(name);
@@ -127,12 +128,12 @@ uint64_t DesktopHost::now_ns() {
 
 void DesktopHost::wait_until(uint64_t ns) {
   for (;;) {
-    pump();
     hold_while_paused();
     if (quitting()) return;
     const uint64_t now = now_ns();
     if (now >= ns) return;
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ns - now, kWaitStepNs)));
+    pump();
   }
 }
 
@@ -171,10 +172,19 @@ void DesktopHost::tone(unsigned hz) {
 
 void DesktopHost::pump() {
   if (!sdl_started_) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) handle(event);
+  // Asking the display server costs a system call; two milliseconds between two
+  // looks is far below what anyone notices, and events wait for us meanwhile.
+  const uint64_t now = raw_ns();
+  if (now - last_pump_ >= kPumpIntervalNs) {
+    last_pump_ = now;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(event);
+    }
+  }
   if (const int sig = caught_signal(); sig != 0 && !quitting()) quit_status_ = 128 + sig;
-  if (title_until_ != 0 && raw_ns() >= title_until_) show_title(kTitle, false);
+  if (title_until_ != 0 && now >= title_until_) show_title(kTitle, false);
 }
 
 void DesktopHost::hold_while_paused() {
@@ -201,10 +211,6 @@ void DesktopHost::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       handle_window(event.window);
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      window_.restore();
       break;
     case SDL_MOUSEMOTION:
       queue_pointer(event.motion.x, event.motion.y);
