@@ -137,12 +137,11 @@ void poll_point() {
   const bool drew = charge_pixels();
   catch_up(*h);
   present_if_due(*h);
-  update_pointer(*h);
   const bool input = take_event(*h);
   update_pointer(*h);
   // Nothing changed: the host idles, the program never sleeps.
   if (!drew && !input) {
-    h->wait_until(h->now_ns() + kIdleNs);
+    h->idle_until(h->now_ns() + kIdleNs);
     catch_up(*h);
   }
 }
@@ -158,7 +157,6 @@ void wait_ms(uint32_t ms) {
   // input reaches the devices meanwhile.
   for (;;) {
     present_if_due(*h);
-    update_pointer(*h);
     take_event(*h);
     update_pointer(*h);
     const uint64_t now = h->now_ns();
