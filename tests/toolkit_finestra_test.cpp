@@ -237,6 +237,14 @@ TEST_F(FinestraTest, ConfirmingBlacksOutTheWindow) {
   EXPECT_TRUE(platform::mouse_driver_pointer_visible());
 }
 
+TEST_F(FinestraTest, SwitchedOffWhileAskingTheDialogLetsGoOfWhatItHeld) {
+  // The sanitizer build reports a leak if the objects or images stay behind.
+  finestra f(0, 0, 639, 479);
+  f.draw();
+  script("wait 50\n");
+  EXPECT_FALSE(run([&] { f.get_exit(0); }));
+}
+
 TEST_F(FinestraTest, TheDialogStandsAsLaidOutUntilTheWindowGoes) {
   pattern();
   finestra f(40, 30, 400, 300);
