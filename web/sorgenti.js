@@ -18,9 +18,13 @@ const stats = { presents: 0, firstFrameMs: null, lastPresentMs: null, exitStatus
 window.sorgenti = stats;
 
 let machine = null;  // the module object, once it is running
+// While the program idles it sleeps until the page's next event.
+let wakeIdle = null;
+
 function call(name, ...args) {
   const exported = machine && machine['_' + name];
   if (exported) exported(...args);
+  if (wakeIdle) wakeIdle();
 }
 
 // Frames: the machine converts its screen into RGBA in its own memory; the page
@@ -101,6 +105,16 @@ const page = {
     else document.title = TITLE;
   },
   speed(s) { flashTitle(speedText(s)); },
+  idle(ms) {
+    return new Promise((resolve) => {
+      const timer = setTimeout(() => wakeIdle(), ms);
+      wakeIdle = () => {
+        clearTimeout(timer);
+        wakeIdle = null;
+        resolve();
+      };
+    });
+  },
 };
 
 // The screen: the largest whole scale that fits, at least 1, nearest

@@ -30,6 +30,8 @@ EM_JS(void, page_pointer_visible, (int visible), { Module.page.pointerVisible(vi
 EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
+// Resolves after ms, or at once when the page sends the next event.
+EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
 // clang-format on
 
 namespace platform {
@@ -38,6 +40,9 @@ namespace {
 // The browser's timers are never exact; a poll that has not yielded for this
 // long gives the page its turn (input, animation frames).
 constexpr double kYieldEveryMs = 12;
+
+// The longest idle of a tab with nothing to do; any event ends it at once.
+constexpr double kIdleMs = 100;
 
 constexpr double kMinSpeed = 1.0 / 64;
 constexpr double kMaxSpeed = 64;
@@ -96,6 +101,17 @@ class WebHost final : public Host {
     for (uint64_t now = now_ns(); now < ns; now = now_ns()) {
       sleep_ms(static_cast<unsigned>(std::ceil(static_cast<double>(ns - now) / 1e6)));
     }
+  }
+
+  // The program waits for input: the tab sleeps until the next event, unless a
+  // frame is still to be shown or events are already waiting.
+  void idle_until(uint64_t ns) override {
+    if (!screen().any_dirty() && inbox.events.empty() && !inbox.toggle_pause &&
+        inbox.speed_steps == 0) {
+      page_idle(kIdleMs);
+      last_yield_ms_ = emscripten_get_now();
+    }
+    wait_until(ns);
   }
 
   void present(const Screen& screen) override {
