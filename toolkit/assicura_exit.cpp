@@ -23,6 +23,10 @@ struct Dialogo {
   opzione* si = new (std::nothrow) opzione(0, 0, 0, 0);
   opzione* no = new (std::nothrow) opzione(0, 0, 0, 0);
 
+  Dialogo() = default;
+  Dialogo(const Dialogo&) = delete;
+  Dialogo& operator=(const Dialogo&) = delete;
+
   bool complete() const { return esci != nullptr && si != nullptr && no != nullptr; }
 
   ~Dialogo() {
