@@ -127,7 +127,12 @@ TEST_F(ProgramLessonTest, DesktopWindowShowsTheSameScreens) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
   ASSERT_EQ(run_script(kLesson), 0) << file("output.txt");
   const std::string headless_entry = file("entry.png");
-  const int status = run_script(kLesson, "desktop", "xvfb-run -a -s '-screen 0 1024x768x24'");
+  // In a sanitizer build, the leak checker is told of the one the system's D-Bus
+  // library keeps.
+  const std::string leaks = "LSAN_OPTIONS=suppressions=" + source_folder() +
+                            "/data/program_desktop_lsan.supp:print_suppressions=0";
+  const int status =
+      run_script(kLesson, "desktop", "xvfb-run -a -s '-screen 0 1024x768x24' env " + leaks);
   if (status == 1 && file("output.txt").find("no desktop window") != std::string::npos) {
     GTEST_SKIP() << "built without the desktop window";
   }
