@@ -1,0 +1,81 @@
+// The script reader fed any file: either a one-line error that names the file
+// and a line of it, or commands in line order that a player carries out to the
+// end, where it switches the machine off with status 0.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/script.h"
+
+namespace {
+
+constexpr const char* kName = "lesson.script";
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "script_reader_fuzz: %s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+// Files are not written: the reader's part ends at the player's requests.
+class NoFiles final : public platform::ScriptActions {
+ public:
+  bool shot(const std::string& path, std::string&) override { return !path.empty(); }
+  bool record_start(const std::string& path, std::string&) override { return !path.empty(); }
+  bool record_stop(std::string&) override { return true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  int lines = 1;
+  for (char c : text) lines += c == '\n';
+
+  platform::Script script;
+  std::string error;
+  if (!platform::parse_script(text, kName, script, error)) {
+    const std::string prefix = std::string(kName) + ":";
+    if (error.compare(0, prefix.size(), prefix) != 0) fail("error without the file", error);
+    size_t i = prefix.size();
+    long line = 0;
+    while (i < error.size() && error[i] >= '0' && error[i] <= '9' && line <= lines) {
+      line = line * 10 + (error[i++] - '0');
+    }
+    if (line < 1 || line > lines) fail("error without a line of the file", error);
+    if (error.compare(i, 2, ": ") != 0 || error.size() == i + 2)
+      fail("error without a reason", error);
+    if (error.find('\n') != std::string::npos) fail("error of more than one line", error);
+    return 0;
+  }
+
+  int previous = 0;
+  size_t events = 0;
+  for (const platform::ScriptCommand& c : script.commands) {
+    if (c.line <= previous || c.line > lines)
+      fail("command out of line order", std::to_string(c.line));
+    previous = c.line;
+    if (c.kind == platform::ScriptCommand::Kind::input && c.events.empty()) {
+      fail("input command without events", std::to_string(c.line));
+    }
+    events += c.events.size();
+  }
+
+  // Every wait and frame count is over at the next call: the clocks jump past
+  // the longest one (2^32 − 1 ms, 2^32 − 1 frames) at each call.
+  constexpr uint64_t kJumpNs = 4'295'000'000'000'000ull;
+  constexpr uint64_t kJumpFrames = 4'295'000'000ull;
+  NoFiles files;
+  platform::ScriptPlayer player(script, 0, 0);
+  const size_t most_calls = script.commands.size() + events + 2;
+  for (size_t call = 1; call <= most_calls; ++call) {
+    platform::InputEvent event;
+    if (!player.next_event(call * kJumpNs, call * kJumpFrames, files, event)) continue;
+    if (event.type != platform::InputEvent::Type::quit) continue;
+    if (event.status != 0)
+      fail("a run without faults ended with a status", std::to_string(event.status));
+    if (!player.finished()) fail("the machine was switched off before the end", "");
+    return 0;
+  }
+  fail("the player did not reach the end", std::to_string(script.commands.size()));
+}
