@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
-import { readIndexedPng } from './png.mjs';
+import { readPng } from './png.mjs';
 
 const [url, binary, outArg] = process.argv.slice(2);
 if (!url || !binary) {
@@ -27,16 +27,20 @@ const VIEWPORT = { left: 24, top: 124, right: 616, bottom: 456 };  // the animat
 const FRAMES = 400;  // animation frames the headless run keeps, more than the browser shows
 
 // The lesson. click: the left button pressed and released at a screen pixel;
-// type: keys, \n for Enter; shot: the screen must now be the headless one;
-// animate: the animation runs for that long, then the right button is held.
+// type: keys, \n Enter, \b Backspace; shot: the screen must now be the
+// headless one; animate: the animation runs for that long, then the right
+// button is held. The values make an accelerating source, and the first one is
+// followed by an "à" that the reading echoes and drops.
 const lesson = [
   { shot: 'start', pointer: true },
   { click: [60, 50] },  // NUOVA ONDA
   { shot: 'entry', pointer: false },
-  { type: '2\n' },
-  { type: '0\n' },
+  { type: '1.3à' },
+  { shot: 'typed' },  // the echo, in code page 437 glyphs
+  { type: '\n' },
+  { type: '0.7\n' },
   { type: '0.5\n' },
-  { type: '3\n' },
+  { type: '2.95\b\n' },
   { shot: 'values', pointer: true, idle: true },
   { click: [70, 90] },  // DISEGNA ONDA
   { animate: 2500 },
@@ -55,7 +59,8 @@ function scriptOf(steps) {
       lines.push(`move ${step.click[0]} ${step.click[1]}`, 'press left', 'wait 50',
                  'release left', 'wait 500');
     } else if (step.type) {
-      lines.push(`type ${step.type.replace(/\\/g, '\\\\').replace(/\n/g, '\\n')}`, 'wait 300');
+      const escaped = step.type.replace(/\\/g, '\\\\').replace(/\n/g, '\\n').replace(/\x08/g, '\\b');
+      lines.push(`type ${escaped}`, 'wait 300');
     } else if (step.shot) {
       lines.push(`shot ${step.shot}.png`);
     } else if (step.animate) {
@@ -81,7 +86,7 @@ if (run.status !== 0) {
   console.error(`the headless run ended with status ${run.status} ${run.error || ''}`);
   process.exit(1);
 }
-const expected = (name) => readIndexedPng(join(headless, `${name}.png`)).rgb;
+const expected = (name) => readPng(join(headless, `${name}.png`)).rgb;
 
 // ---- Comparisons of RGB screens, whole or outside and inside the viewport.
 const inViewport = (x, y) =>
@@ -159,6 +164,12 @@ try {
     }
     return btoa(text);
   }), 'base64');
+  async function click(x, y) {
+    await page.mouse.move(...at(x, y));
+    await page.mouse.down();
+    await page.waitForTimeout(50);
+    await page.mouse.up();
+  }
   const presents = () => page.evaluate(() => window.sorgenti.presents);
   const cursor = () => page.evaluate(() => document.getElementById('video').style.cursor);
 
@@ -177,14 +188,14 @@ try {
   const seen = {};    // the browser's screens by step name
   for (const step of lesson) {
     if (step.click) {
-      await page.mouse.move(...at(...step.click));
-      await page.mouse.down();
-      await page.waitForTimeout(50);
-      await page.mouse.up();
+      await click(...step.click);
     } else if (step.type) {
       for (const ch of step.type) {
         if (ch === '\n') await page.keyboard.press('Enter');
-        else await page.keyboard.type(ch);
+        else if (ch === '\b') await page.keyboard.press('Backspace');
+        else if (ch < '\x80') await page.keyboard.type(ch);
+        // What a keyboard with the key sends; the test keyboard has none.
+        else await canvas.evaluate((c, key) => c.dispatchEvent(new KeyboardEvent('keydown', { key })), ch);
       }
     } else if (step.animate) {
       await page.waitForTimeout(step.animate);
@@ -203,7 +214,7 @@ try {
       if (step.viewport === 'frames') {
         if (!frames) {
           frames = new Set(readdirSync(headless).filter((f) => f.startsWith('frame-'))
-            .map((f) => viewportKey(readIndexedPng(join(headless, f)).rgb)));
+            .map((f) => viewportKey(readPng(join(headless, f)).rgb)));
         }
         check(frames.has(viewportKey(actual)),
               `${step.shot}: the animation stopped on a frame the headless host drew`);
@@ -234,6 +245,38 @@ try {
       }
     }
   }
+  // ---- The host keys, on the same page.
+  const titled = (text) => page.waitForFunction((t) => document.title === t, text,
+                                                { timeout: 5000 }).then(() => true, () => false);
+  await page.keyboard.press('F8');
+  check(await titled('SORGENTI E FRONTI — velocità ×2'), 'F8 doubles the speed');
+  await page.keyboard.press('F7');
+  check(await titled('SORGENTI E FRONTI — velocità ×1'), 'F7 halves it');
+
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.keyboard.press('F12')]);
+  const name = download.suggestedFilename();
+  await download.saveAs(join(out, name));
+  check(/^sorgenti-\d{8}-\d{6}\.png$/.test(name), `F12 saves a dated PNG (${name})`);
+  check(differences(readPng(join(out, name)).rgb, await screen()).count === 0,
+        'the saved PNG holds the screen as shown');
+
+  await click(70, 90);  // DISEGNA ONDA again
+  await page.waitForTimeout(1500);
+  await page.keyboard.press('F9');
+  await page.waitForFunction(() => document.getElementById('stato').textContent !== '');
+  await page.waitForTimeout(300);
+  const frozen = await screen(), frozenPresents = await presents();
+  await page.waitForTimeout(1000);
+  check(differences(await screen(), frozen).count === 0 && await presents() === frozenPresents,
+        'F9 freezes the animation');
+  await page.keyboard.press('F9');
+  await page.waitForTimeout(700);
+  check(differences(await screen(), frozen).count > 0, 'F9 again lets it run on');
+  await page.mouse.down({ button: 'right' });
+  await page.waitForTimeout(200);
+  await page.mouse.up({ button: 'right' });
+
   const stats = await page.evaluate(() => window.sorgenti);
   check(stats.exitStatus === null, 'the program is still running after the declined exit');
 } finally {

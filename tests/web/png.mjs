@@ -1,13 +1,14 @@
-// Reads the indexed PNG files that the headless host writes into RGB pixels,
-// so the browser's canvas can be compared with them byte for byte.
+// Reads PNG files into RGB pixels, so the browser's canvas can be compared with
+// them byte for byte: the indexed files of the headless host, and the 8-bit
+// RGB or RGBA files that the page's screenshot key saves.
 import { readFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 
 // { width, height, rgb: Uint8Array of width × height × 3 }
-export function readIndexedPng(path) {
+export function readPng(path) {
   const file = readFileSync(path);
   if (file.readUInt32BE(0) !== 0x89504e47) throw new Error(`${path}: not a PNG file`);
-  let width = 0, height = 0, depth = 0, palette = null;
+  let width = 0, height = 0, depth = 0, colour = 0, palette = null;
   const data = [];
   for (let at = 8; at < file.length;) {
     const length = file.readUInt32BE(at);
@@ -17,7 +18,9 @@ export function readIndexedPng(path) {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
       depth = body[8];
-      if (body[9] !== 3 || body[12] !== 0) throw new Error(`${path}: not indexed, or interlaced`);
+      colour = body[9];
+      const known = (colour === 3 && depth <= 8) || ((colour === 2 || colour === 6) && depth === 8);
+      if (!known || body[12] !== 0) throw new Error(`${path}: a kind of PNG not read here`);
     } else if (type === 'PLTE') {
       palette = body;
     } else if (type === 'IDAT') {
@@ -25,13 +28,15 @@ export function readIndexedPng(path) {
     }
     at += 12 + length;
   }
-  if (!palette) throw new Error(`${path}: no palette`);
+  if (colour === 3 && !palette) throw new Error(`${path}: no palette`);
+  const channels = colour === 6 ? 4 : colour === 2 ? 3 : 1;
+  const bits = depth * channels;
 
   const raw = inflateSync(Buffer.concat(data));
-  const stride = Math.ceil(width * depth / 8);
+  const stride = Math.ceil(width * bits / 8);
   const rows = Buffer.alloc(stride * height);
   // Filters work on bytes; with depths below 8 the unit to the left is one byte.
-  const bpp = Math.max(1, depth / 8);
+  const bpp = Math.max(1, bits / 8);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
@@ -54,6 +59,12 @@ export function readIndexedPng(path) {
   }
 
   const rgb = new Uint8Array(width * height * 3);
+  if (colour !== 3) {
+    for (let p = 0; p < width * height; ++p) {
+      rgb.set(rows.subarray(p * channels, p * channels + 3), p * 3);
+    }
+    return { width, height, rgb };
+  }
   const mask = (1 << depth) - 1;
   for (let y = 0; y < height; ++y) {
     for (let x = 0; x < width; ++x) {
