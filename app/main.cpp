@@ -1,4 +1,6 @@
 #include "app/programma.h"
 #include "platform/machine.h"
 
-int main() { return platform::boot(programma); }
+int main() {
+  return platform::boot(programma);
+}
