@@ -6,6 +6,7 @@
 // what it can touch, one that misses it costs nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/graphics_state.h"
 
@@ -88,24 +89,33 @@ void octant(const Circle& k, const Clip& c, int sx, int sy, bool swapped, uint8_
 }
 
 // The bounding box of the circle misses the clip rectangle, or the rectangle
-// lies wholly inside the ring's hole (every outline point has x² + y² ≥ r² − r).
-bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
+// lies wholly inside the ring's hole (every outline point has x² + y² ≥ r² − r):
+// then even its farthest corner is nearer than that. Fronts that grew past the
+// viewport are dropped here, so this test is kept to a few multiplications.
+inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
   if (cx + r < c.left || cx - r > c.right || cy + r < c.top || cy - r > c.bottom) return true;
-  const Wide r2 = Wide{r} * r;
-  for (int64_t x : {int64_t{c.left}, int64_t{c.right}})
-    for (int64_t y : {int64_t{c.top}, int64_t{c.bottom}})
-      if (Wide{x - cx} * (x - cx) + Wide{y - cy} * (y - cy) >= r2 - r) return false;
-  return true;
+  // Within the box, so each distance is at most r plus the clip's size.
+  const int64_t dx = std::max(std::abs(c.left - cx), std::abs(c.right - cx));
+  const int64_t dy = std::max(std::abs(c.top - cy), std::abs(c.bottom - cy));
+  if (r < (int64_t{1} << 30)) return dx * dx + dy * dy < r * r - r;
+  return Wide{dx} * dx + Wide{dy} * dy < Wide{r} * r - r;
 }
 
-void outline(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
-  if (r < 0 || c.empty()) return;
-  if (r == 0) return plot(c, cx, cy, colour);
-  if (misses(c, cx, cy, r)) return;
+// Kept out of line, so that the tests before it stay small where they are
+// inlined.
+[[gnu::noinline]] void draw_octants(const Clip c, int64_t cx, int64_t cy, int64_t r,
+                                    uint8_t colour) {
   const Circle k = make_circle(cx, cy, r);
   for (bool swapped : {false, true})
     for (int sy : {-1, 1})
       for (int sx : {-1, 1}) octant(k, c, sx, sy, swapped, colour);
+}
+
+inline void outline(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
+  if (r < 0 || c.empty()) return;
+  if (r == 0) return plot(c, cx, cy, colour);
+  if (misses(c, cx, cy, r)) return;
+  draw_octants(c, cx, cy, r, colour);
 }
 
 // Fills each row between the outline's outermost pixels on it, so the disc

@@ -100,11 +100,9 @@ void bar(int left, int top, int right, int bottom) {
   x1 = std::min<int64_t>(x1, c.right);
   y0 = std::max<int64_t>(y0, c.top);
   y1 = std::min<int64_t>(y1, c.bottom);
-  if (x0 > x1) return;
-  const uint8_t colour = fill_colour();
-  for (int64_t y = y0; y <= y1; ++y)
-    platform::screen().fill_span(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1),
-                                 colour);
+  if (x0 > x1 || y0 > y1) return;
+  platform::screen().fill_rect(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                               static_cast<int>(y1), fill_colour());
 }
 
 void rectangle(int left, int top, int right, int bottom) {

@@ -24,32 +24,6 @@ std::string one_line(std::string text) {
 
 }  // namespace
 
-State& state() {
-  static State s;
-  return s;
-}
-
-Clip clip() {
-  const State& s = state();
-  Clip c{0, 0, kScreenWidth - 1, kScreenHeight - 1};
-  if (!s.viewport.clip) return c;
-  if (s.viewport.left > c.left) c.left = s.viewport.left;
-  if (s.viewport.top > c.top) c.top = s.viewport.top;
-  if (s.viewport.right < c.right) c.right = s.viewport.right;
-  if (s.viewport.bottom < c.bottom) c.bottom = s.viewport.bottom;
-  return c;
-}
-
-bool ready() {
-  if (state().started) return true;
-  state().result = GRAPHICS_NOT_STARTED;
-  return false;
-}
-
-uint8_t fill_colour() {
-  return state().fill_pattern == FILL_EMPTY ? 0 : state().fill_colour;
-}
-
 }  // namespace platform::gfx
 
 namespace platform {
@@ -125,6 +99,7 @@ void closegraph() {
 
 void setviewport(int left, int top, int right, int bottom, int clip) {
   state().viewport = platform::Viewport{left, top, right, bottom, clip != 0};
+  state().clip = platform::gfx::clip_of(state().viewport);
 }
 
 void setcolor(int colour) {

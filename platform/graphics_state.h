@@ -9,17 +9,6 @@
 
 namespace platform::gfx {
 
-struct State {
-  bool started = false;
-  int result = GRAPHICS_OK;
-  Viewport viewport{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
-  uint8_t colour = 15;
-  int fill_pattern = FILL_SOLID;
-  uint8_t fill_colour = 15;
-};
-
-State& state();
-
 // The rectangle drawing may touch, in screen pixels, both corners inclusive:
 // the viewport cut to the screen, or the whole screen with clipping off. Empty
 // when right < left or bottom < top.
@@ -30,7 +19,37 @@ struct Clip {
     return x >= left && x <= right && y >= top && y <= bottom;
   }
 };
-Clip clip();
+
+constexpr Clip clip_of(const Viewport& v) {
+  Clip c{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+  if (!v.clip) return c;
+  if (v.left > c.left) c.left = v.left;
+  if (v.top > c.top) c.top = v.top;
+  if (v.right < c.right) c.right = v.right;
+  if (v.bottom < c.bottom) c.bottom = v.bottom;
+  return c;
+}
+
+struct State {
+  bool started = false;
+  int result = GRAPHICS_OK;
+  Viewport viewport{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
+  Clip clip = clip_of(viewport);  // follows the viewport; read by every operation
+  uint8_t colour = 15;
+  int fill_pattern = FILL_SOLID;
+  uint8_t fill_colour = 15;
+};
+
+// Inline with a constant-initialised object, so that every operation reads the
+// state without a call: the animation asks for it hundreds of times a frame.
+inline State& state() {
+  static State s;
+  return s;
+}
+
+inline Clip clip() {
+  return state().clip;
+}
 
 // A viewport point in screen coordinates, wide enough for any int input.
 inline int64_t screen_x(int x) {
@@ -41,10 +60,16 @@ inline int64_t screen_y(int y) {
 }
 
 // True when drawing may go ahead; otherwise records that graphics are not started.
-bool ready();
+inline bool ready() {
+  if (state().started) return true;
+  state().result = GRAPHICS_NOT_STARTED;
+  return false;
+}
 
 // The fill colour that bar, pieslice and floodfill paint with.
-uint8_t fill_colour();
+inline uint8_t fill_colour() {
+  return state().fill_pattern == FILL_EMPTY ? 0 : state().fill_colour;
+}
 
 // Plots one screen pixel if it lies inside the clip rectangle.
 inline void plot(const Clip& c, int64_t x, int64_t y, uint8_t colour) {

@@ -34,6 +34,17 @@ void Screen::fill_span(int y, int x0, int x1, uint8_t colour) {
   pixels_written_ += static_cast<uint64_t>(x1 - x0 + 1);
 }
 
+// Rows first, marks after: the loop is then the memsets alone.
+void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
+  if (x1 < x0 || y1 < y0) return;
+  const auto width = static_cast<size_t>(x1 - x0 + 1);
+  const int value = colour & 15;
+  uint8_t* p = &pixels_[index(x0, y0)];
+  for (int y = y0; y <= y1; ++y, p += kScreenWidth) std::memset(p, value, width);
+  for (int y = y0; y <= y1; ++y) dirty_rows_.set(static_cast<size_t>(y));
+  pixels_written_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(y1 - y0 + 1);
+}
+
 uint8_t* Screen::row_for_write(int y, int pixel_count) {
   dirty_rows_.set(static_cast<size_t>(y));
   if (pixel_count > 0) pixels_written_ += static_cast<uint64_t>(pixel_count);

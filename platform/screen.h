@@ -28,7 +28,9 @@ constexpr uint8_t expand6(uint8_t v) {
   return static_cast<uint8_t>(((v & 63u) * 255u + 31u) / 63u);
 }
 
-constexpr Rgb8 expand6(Rgb6 c) { return {expand6(c.r), expand6(c.g), expand6(c.b)}; }
+constexpr Rgb8 expand6(Rgb6 c) {
+  return {expand6(c.r), expand6(c.g), expand6(c.b)};
+}
 
 class Screen {
  public:
@@ -45,7 +47,8 @@ class Screen {
     dirty_rows_.set(static_cast<size_t>(y));
     ++pixels_written_;
   }
-  void fill_span(int y, int x0, int x1, uint8_t colour);  // x0..x1 inclusive
+  void fill_span(int y, int x0, int x1, uint8_t colour);           // x0..x1 inclusive
+  void fill_rect(int x0, int y0, int x1, int y1, uint8_t colour);  // corners inclusive
   uint8_t* row_for_write(int y, int pixel_count);  // marks the row, counts the pixels
 
   // Palette hardware.
@@ -58,8 +61,14 @@ class Screen {
   bool row_dirty(int y) const { return dirty_rows_.test(static_cast<size_t>(y)); }
   bool any_dirty() const { return dirty_rows_.any() || palette_changed_; }
   bool palette_changed() const { return palette_changed_; }
-  void mark_all_dirty() { dirty_rows_.set(); palette_changed_ = true; }
-  void clear_dirty() { dirty_rows_.reset(); palette_changed_ = false; }
+  void mark_all_dirty() {
+    dirty_rows_.set();
+    palette_changed_ = true;
+  }
+  void clear_dirty() {
+    dirty_rows_.reset();
+    palette_changed_ = false;
+  }
   // Every pixel write since the machine started; it never goes back, not even at
   // power-on, so that the timer can charge by its growth.
   uint64_t pixels_written() const { return pixels_written_; }
