@@ -1,38 +1,16 @@
 #include "platform/desktop/audio.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+
+#include "platform/desktop/quiet_stderr.h"
 
 namespace platform::desktop {
 namespace {
 
 constexpr int kRate = 44100;
 constexpr Sint16 kAmplitude = 3000;  // a speaker's beep, not a blast
-
-// Sound libraries may write their own complaints straight to file descriptor 2
-// while probing for a device; the one line we print says all there is to say.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = dup(2);
-    const int null = ::open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, 2);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, 2);
-    ::close(saved_);
-  }
-
- private:
-  int saved_ = -1;
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/quiet_stderr.h"
 #include "platform/desktop/signals.h"
 #include "platform/png_writer.h"
 
@@ -34,8 +35,11 @@ bool set(const char* name) {
 // Why there is no window, in one line.
 std::string no_display(const char* sdl_error) {
   if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "no display: DISPLAY is not set";
-  return std::string("no display: ") +
-         (sdl_error != nullptr && *sdl_error != '\0' ? sdl_error : "no window can be opened");
+  if (sdl_error != nullptr && *sdl_error != '\0') return std::string("no display: ") + sdl_error;
+  const char* display = std::getenv("DISPLAY");
+  return std::string("no display: cannot open ") + (display != nullptr && *display != '\0'
+                                                        ? std::string("DISPLAY ") + display
+                                                        : std::string("the Wayland display"));
 }
 
 // SDL falls back to drivers that show nothing; a window there would be a run
@@ -74,14 +78,18 @@ bool DesktopHost::open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     error = no_display(SDL_GetError());
     return false;
   }
   if (invisible_driver(SDL_GetCurrentVideoDriver())) {
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    error = no_display(("only the invisible \"" + driver + "\" video driver").c_str());
+    error = no_display(nullptr);
     return false;
   }
   if (!window_.open(kTitle, error)) {
