@@ -1,0 +1,183 @@
+// The device against the limits it cannot beat, side by side in one binary:
+// the viewport clear through bar against memset of the same bytes; 500 fronts
+// whose radii wrapped near 32767 (none reaching the viewport) against the empty
+// frame; and a present's palette conversion against memcpy of the screen's
+// 640 × 480 bytes, for a whole screen, for an animation frame and for a screen
+// that did not change.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/animazione.h"
+#include "app/stato.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless_host.h"
+#include "platform/machine.h"
+#include "platform/present_converter.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+
+namespace {
+
+constexpr int kLeft = 24, kTop = 124, kRight = 616, kBottom = 456;
+constexpr size_t kScreenBytes = size_t{platform::kScreenWidth} * platform::kScreenHeight;
+
+void start_machine() {
+  static bool started = false;
+  if (started) return;
+  platform::power_on(std::make_unique<platform::HeadlessHost>());
+  platform::set_speed(0);
+  int driver = GRAPHICS_DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  platform::console_detach();  // the report goes to the terminal, not the screen
+  started = true;
+}
+
+void animation_viewport() {
+  setviewport(kLeft, kTop, kRight, kBottom, 1);
+  setfillstyle(FILL_SOLID, 0);
+  setcolor(8);
+}
+
+void BM_ClearBar(benchmark::State& state) {
+  start_machine();
+  animation_viewport();
+  for (auto _ : state) {
+    bar(0, 0, kRight - kLeft, kBottom - kTop);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_ClearMemset(benchmark::State& state) {
+  static std::array<uint8_t, kScreenBytes> pixels{};
+  // The library's memset, as the device calls it, not one the compiler inlines.
+  void* (*volatile fill)(void*, int, size_t) = std::memset;
+  for (auto _ : state) {
+    for (int y = kTop; y <= kBottom; ++y)
+      fill(&pixels[static_cast<size_t>(y * platform::kScreenWidth + kLeft)], 0, kRight - kLeft + 1);
+    benchmark::ClobberMemory();
+  }
+}
+
+// The frame of the animation itself: clear, source, fronts newest first.
+void frame_of(benchmark::State& state, int16_t fronts) {
+  start_machine();
+  animation_viewport();
+  sx = 300;
+  no = fronts;
+  for (int16_t k = 1; k <= fronts; ++k) o[k] = {300, static_cast<int16_t>(32767 - k % 50)};
+  const uint64_t before = platform::screen().pixels_written();
+  for (auto _ : state) {
+    disegna_scena();
+    benchmark::ClobberMemory();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["pixels_per_frame"] =
+      static_cast<double>(platform::screen().pixels_written() - before) / frames;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+  frame_of(state, 0);
+}
+void BM_CulledFrame(benchmark::State& state) {
+  frame_of(state, 500);
+}
+
+// Presents: the screen as the animation leaves it, converted as a host does.
+struct PresentBench {
+  PresentBench() : picture(kScreenBytes) {
+    start_machine();
+    platform::screen().mark_all_dirty();
+    converter.convert(platform::screen(), picture.data(), platform::kScreenWidth);
+    platform::screen().clear_dirty();
+  }
+  platform::PresentConverter converter;
+  std::vector<uint32_t> picture;
+};
+
+void BM_PresentWholeScreen(benchmark::State& state) {
+  PresentBench b;
+  for (auto _ : state) {
+    b.converter.invalidate();
+    b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_PresentMemcpy(benchmark::State& state) {
+  static std::array<uint8_t, kScreenBytes> from{}, to{};
+  void* (*volatile copy)(void*, const void*, size_t) = std::memcpy;
+  for (auto _ : state) {
+    copy(to.data(), from.data(), kScreenBytes);
+    benchmark::ClobberMemory();
+  }
+}
+
+// Each present follows a frame of 99 growing fronts: every viewport row changed.
+void BM_PresentAnimationFrame(benchmark::State& state) {
+  PresentBench b;
+  animation_viewport();
+  sx = 300;
+  no = 99;
+  int16_t grow = 0;
+  uint64_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    grow = static_cast<int16_t>((grow + 2) % 8);
+    for (int16_t k = 1; k <= no; ++k) o[k] = {300, static_cast<int16_t>((no - k + 1) * 8 + grow)};
+    disegna_scena();
+    state.ResumeTiming();
+    const uint64_t r0 = b.converter.rows_converted();
+    b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
+    rows += b.converter.rows_converted() - r0;
+    platform::screen().clear_dirty();
+    benchmark::ClobberMemory();
+  }
+  setviewport(0, 0, 639, 479, 1);
+  state.counters["rows_converted"] =
+      static_cast<double>(rows) / static_cast<double>(state.iterations());
+}
+
+// The same frame drawn again and again: rows are marked, none converted.
+void BM_PresentUnchanged(benchmark::State& state) {
+  PresentBench b;
+  animation_viewport();
+  sx = 300;
+  no = 99;
+  for (int16_t k = 1; k <= no; ++k) o[k] = {300, static_cast<int16_t>((no - k + 1) * 8)};
+  disegna_scena();
+  b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
+  uint64_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    disegna_scena();
+    state.ResumeTiming();
+    const uint64_t r0 = b.converter.rows_converted();
+    b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
+    rows += b.converter.rows_converted() - r0;
+    platform::screen().clear_dirty();
+    benchmark::ClobberMemory();
+  }
+  setviewport(0, 0, 639, 479, 1);
+  state.counters["rows_converted"] = static_cast<double>(rows);
+}
+
+// Each pair measured one after the other, so that a noisy moment of the
+// machine falls on both alike.
+BENCHMARK(BM_ClearBar);
+BENCHMARK(BM_ClearMemset);
+BENCHMARK(BM_EmptyFrame);
+BENCHMARK(BM_CulledFrame);
+BENCHMARK(BM_PresentWholeScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentAnimationFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
