@@ -23,6 +23,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The folder of this file, for the test data beside it.
+const std::string kSourceFolder = [] {
+  const std::string file = __FILE__;
+  return file.substr(0, file.rfind('/'));
+}();
+
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -37,8 +43,8 @@ class Child {
   enum class Input { closed, null };
 
   Child(const std::string& binary, const std::vector<std::string>& environment,
-        const std::string& folder, Input input)
-      : output_(folder + "/output.txt") {
+        const std::string& folder, Input input, const std::vector<std::string>& arguments = {})
+      : output_(folder + "/" + std::to_string(++runs_) + ".txt") {
     pid_ = fork();
     if (pid_ != 0) return;
     setpgid(0, 0);
@@ -57,7 +63,10 @@ class Child {
     close(out);
     close(0);
     if (input == Input::null) open("/dev/null", O_RDONLY);
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
 
@@ -90,6 +99,7 @@ class Child {
   std::string output() const { return read_bytes(output_); }
 
  private:
+  static inline int runs_ = 0;
   pid_t pid_ = -1;
   bool ended_ = false;
   int status_ = 0;
@@ -157,18 +167,41 @@ class FaultsTest : public ::testing::Test {
   std::string folder_;
 };
 
-TEST_F(FaultsTest, NoDisplayEndsWithStatusOneAndTheMessage) {
-  for (const Child::Input input : {Child::Input::closed, Child::Input::null}) {
-    SCOPED_TRACE(input == Child::Input::closed ? "standard input closed" : "from /dev/null");
-    Child run(binary_, {"SORGENTI_HOST=desktop", "DISPLAY", "WAYLAND_DISPLAY", "SORGENTI_SCRIPT"},
-              folder_, input);
+// The desktop window's other moments are tested with the window itself; this
+// is the one left: the exit dialog open, and no audio device either.
+TEST_F(FaultsTest, SignalsEndTheDesktopWindowInTheExitDialog) {
+  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
+  const std::string display = ":" + std::to_string(200 + getpid() % 700);
+  Child x("/usr/bin/Xvfb", {}, folder_, Child::Input::null,
+          {display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
+  for (int i = 0; i < 500 && access(socket.c_str(), F_OK) != 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(access(socket.c_str(), F_OK), 0) << "Xvfb did not start";
+  const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + kSourceFolder +
+                            "/data/program_desktop_lsan.supp:print_suppressions=0";
+
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    std::remove((folder_ + "/dialog.png").c_str());
+    write_script("wait 300\n" + click(10, 10) + "shot dialog.png\nwait 600000\n");
+    Child run(binary_,
+              {"SORGENTI_HOST=desktop", "SORGENTI_SCRIPT=lesson.script", "DISPLAY=" + display,
+               "SDL_AUDIODRIVER=no-such-driver", "SORGENTI_SPEED", leaks},
+              folder_, Child::Input::closed);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_TRUE(run.wait(std::chrono::seconds(2), status)) << "still running after 2 s";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_NE(run.output().find("no display"), std::string::npos) << run.output();
+    ASSERT_FALSE(run.wait(std::chrono::milliseconds(1500), status)) << run.output();
+    ASSERT_TRUE(png_complete(folder_ + "/dialog.png")) << "the dialog was not reached";
+    const auto signalled = Clock::now();
+    run.signal(sig);
+    ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running 1 s after the signal";
+    EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(1));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status << run.output();
     EXPECT_TRUE(run.nothing_left());
   }
+  x.signal(SIGTERM);
 }
 
 // A headless machine runs on its own clock: the long wait at the end of each
