@@ -30,10 +30,10 @@ function call(name, ...args) {
 // Frames: the machine converts its screen into RGBA in its own memory; the page
 // copies the changed rows onto the canvas at the next animation frame, and
 // does nothing while nothing changed.
-const frame = { pointer: 0, top: HEIGHT, bottom: -1, requested: false, image: null };
+const frame = { pointer: 0, top: HEIGHT, bottom: -1, requested: 0, image: null };
 
 function draw() {
-  frame.requested = false;
+  frame.requested = 0;
   const heap = machine.HEAPU8;
   if (!frame.image || frame.image.data.buffer !== heap.buffer ||
       frame.image.data.byteOffset !== frame.pointer) {
@@ -87,15 +87,21 @@ const speedText = (s) => s === 0 ? 'velocità massima'
 // What the machine calls (through Module.page).
 const page = {
   open() { return context !== null; },
-  close() { tone(0); },
+  // The machine's buffer goes with the host: a frame still waiting is put on
+  // the canvas now.
+  close() {
+    tone(0);
+    if (frame.requested) {
+      cancelAnimationFrame(frame.requested);
+      draw();
+    }
+    frame.image = null;
+  },
   present(pointer, top, bottom) {
     frame.pointer = pointer;
     frame.top = Math.min(frame.top, top);
     frame.bottom = Math.max(frame.bottom, bottom);
-    if (!frame.requested) {
-      frame.requested = true;
-      requestAnimationFrame(draw);
-    }
+    if (!frame.requested) frame.requested = requestAnimationFrame(draw);
   },
   pointerVisible(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
   tone,
@@ -213,11 +219,20 @@ canvas.addEventListener('keydown', (event) => {
 
 let lastError = '';
 
+function ended(code) {
+  stats.exitStatus = code;
+  tone(0);
+  canvas.style.cursor = 'default';
+  status.textContent = code === 0
+    ? 'Il programma è terminato. Ricaricare la pagina per ricominciare.'
+    : `Il programma è terminato con stato ${code}. ${lastError}`;
+}
+
 // The run. ?speed=N sets the device's speed as SORGENTI_SPEED does.
 const config = {
   page,
   canvas,
-  noInitialRun: false,
+  noInitialRun: true,
   stdin: () => null,
   print: (text) => console.log(text),
   printErr: (text) => {
@@ -227,14 +242,6 @@ const config = {
   preRun: [(m) => {
     if (query.has('speed')) m.ENV.SORGENTI_SPEED = query.get('speed');
   }],
-  onExit: (code) => {
-    stats.exitStatus = code;
-    tone(0);
-    canvas.style.cursor = 'default';
-    status.textContent = code === 0
-      ? 'Il programma è terminato. Ricaricare la pagina per ricominciare.'
-      : `Il programma è terminato con stato ${code}. ${lastError}`;
-  },
 };
 // The module object is config itself: the machine calls the page while it
 // starts, before the promise settles.
@@ -242,6 +249,11 @@ machine = config;
 fit();
 status.textContent = '';
 canvas.focus();
-createMachine(config).catch((error) => {
-  status.textContent = `Il programma non è partito: ${error}`;
-});
+// main runs asynchronously, sleeping whenever it waits; the promise settles
+// when it returns, or when it calls exit.
+createMachine(config)
+  .then(() => machine.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }))
+  .then(ended, (error) => {
+    if (error && error.name === 'ExitStatus') ended(error.status);
+    else status.textContent = `Il programma si è fermato: ${error}`;
+  });

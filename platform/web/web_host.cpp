@@ -85,8 +85,11 @@ class WebHost final : public Host {
     return true;
   }
 
+  // The page keeps the last picture: what was drawn since the last present is
+  // shown too (after a confirmed exit, the blacked-out window).
   void close() override {
     tone(0);
+    if (screen().any_dirty()) present(screen());
     page_close();
   }
 

@@ -277,8 +277,22 @@ try {
   await page.waitForTimeout(200);
   await page.mouse.up({ button: 'right' });
 
-  const stats = await page.evaluate(() => window.sorgenti);
-  check(stats.exitStatus === null, 'the program is still running after the declined exit');
+  check(await page.evaluate(() => window.sorgenti.exitStatus) === null,
+        'the program is still running after the declined exit');
+
+  // ---- A confirmed exit ends the program on the page.
+  await page.waitForTimeout(500);
+  await click(10, 10);
+  await page.waitForTimeout(500);
+  await page.keyboard.type('s');
+  const ended = await page.waitForFunction(() => window.sorgenti.exitStatus !== null, null,
+                                           { timeout: 5000 }).then(() => true, () => false);
+  check(ended && await page.evaluate(() => window.sorgenti.exitStatus) === 0,
+        'key s in the exit dialog ends the program with status 0');
+  await page.waitForTimeout(300);  // the last present reaches the canvas at the next frame
+  const last = await screen();
+  check(last.every((v) => v === 0), 'the screen is black after the exit' +
+        (last.every((v) => v === 0) ? '' : ` (${savePpm('exit', last)})`));
 } finally {
   await browser.close();
 }
