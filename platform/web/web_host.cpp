@@ -269,7 +269,7 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
 }
 
 EMSCRIPTEN_KEEPALIVE void sorgenti_speed_step(int doublings) {
-  platform::inbox.speed_steps += doublings > 0 ? 1 : -1;
+  if (doublings != 0) platform::inbox.speed_steps += doublings > 0 ? 1 : -1;
 }
 
 }  // extern "C"
