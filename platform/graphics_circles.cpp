@@ -19,6 +19,13 @@ using Wide = __int128;
 // ⌊√n⌋ for 0 ≤ n < 2⁶⁴.
 int64_t isqrt(Wide n) {
   if (n <= 0) return 0;
+  if (n < (Wide{1} << 62)) {  // every circle of the animation: 64-bit steps only
+    const auto m = static_cast<int64_t>(n);
+    auto s = static_cast<int64_t>(std::sqrt(static_cast<double>(m)));
+    while (s * s > m) --s;
+    while ((s + 1) * (s + 1) <= m) ++s;
+    return s;
+  }
   auto s = static_cast<int64_t>(std::sqrt(static_cast<double>(n)));
   while (Wide{s} * s > n) --s;
   while (Wide{s + 1} * (s + 1) <= n) ++s;
@@ -66,6 +73,34 @@ void offsets_within(int64_t c, int s, int64_t min, int64_t max, int64_t& lo, int
   }
 }
 
+// The pixels of one octant from x0 to x1, the decision worked in T, wide enough
+// for r². The pixels are written straight into the screen and reported once, as
+// a run of rows and a count, the same rows and count as one write each.
+template <typename T, bool swapped>
+void octant_pixels(const Circle& k, const Clip& c, int sx, int sy, int64_t x0, int64_t x1,
+                   uint8_t colour) {
+  platform::Screen& s = platform::screen();
+  uint8_t* pixels = s.pixels_for_write();
+  const T r2 = T{k.r} * T{k.r};
+  int64_t y = k.y_at(x0);
+  const int64_t first_y = y;
+  for (int64_t x = x0; x <= x1; ++x) {
+    const int64_t u = swapped ? y : x, v = swapped ? x : y;
+    const int64_t px = k.cx + sx * u, py = k.cy + sy * v;
+    if (c.contains(px, py))
+      pixels[static_cast<size_t>(py) * platform::kScreenWidth + static_cast<size_t>(px)] = colour;
+    // The midpoint decision for the next x.
+    if (x < x1 && T{x + 1} * T{x + 1} + T{y} * T{y - 1} >= r2) --y;
+  }
+  // The rows run from the first point's to the last one's.
+  const int64_t v0 = swapped ? x0 : first_y, v1 = swapped ? x1 : y;
+  const int64_t row0 = std::max<int64_t>(std::min(k.cy + sy * v0, k.cy + sy * v1), c.top);
+  const int64_t row1 = std::min<int64_t>(std::max(k.cy + sy * v0, k.cy + sy * v1), c.bottom);
+  if (row0 <= row1)
+    s.mark_written(static_cast<int>(row0), static_cast<int>(row1),
+                   static_cast<uint64_t>(x1 - x0 + 1));
+}
+
 // One of the eight mirror images: the point (x, y_at(x)) becomes
 // (cx + sx·u, cy + sy·v), with (u, v) = (x, y) or (y, x) when swapped.
 void octant(const Circle& k, const Clip& c, int sx, int sy, bool swapped, uint8_t colour) {
@@ -78,14 +113,16 @@ void octant(const Circle& k, const Clip& c, int sx, int sy, bool swapped, uint8_
   int64_t x0 = std::max<int64_t>({0, x_lo_lim, k.first_x_with_y_at_most(y_hi)});
   int64_t x1 = std::min<int64_t>({k.x_end, x_hi_lim, k.last_x_with_y_at_least(y_lo)});
   if (x0 > x1) return;
-  int64_t y = k.y_at(x0);
-  const Wide r2 = Wide{k.r} * k.r;
-  for (int64_t x = x0; x <= x1; ++x) {
-    const int64_t u = swapped ? y : x, v = swapped ? x : y;
-    plot(c, k.cx + sx * u, k.cy + sy * v, colour);
-    // The midpoint decision for the next x.
-    if (Wide{x + 1} * (x + 1) + Wide{y} * (y - 1) >= r2) --y;
-  }
+  // Below 2³⁰ every square fits 64 bits; the animation's radii always do.
+  const bool narrow = k.r < (int64_t{1} << 30);
+  if (narrow && swapped)
+    octant_pixels<int64_t, true>(k, c, sx, sy, x0, x1, colour);
+  else if (narrow)
+    octant_pixels<int64_t, false>(k, c, sx, sy, x0, x1, colour);
+  else if (swapped)
+    octant_pixels<Wide, true>(k, c, sx, sy, x0, x1, colour);
+  else
+    octant_pixels<Wide, false>(k, c, sx, sy, x0, x1, colour);
 }
 
 // The bounding box of the circle misses the clip rectangle, or the rectangle

@@ -50,6 +50,10 @@ class Screen {
   void fill_span(int y, int x0, int x1, uint8_t colour);           // x0..x1 inclusive
   void fill_rect(int x0, int y0, int x1, int y1, uint8_t colour);  // corners inclusive
   uint8_t* row_for_write(int y, int pixel_count);  // marks the row, counts the pixels
+  // For the device's inner loops: pixels written through the raw array are
+  // reported afterwards as rows y0..y1 and a count of writes.
+  uint8_t* pixels_for_write() { return pixels_.data(); }
+  void mark_written(int y0, int y1, uint64_t pixel_count);
 
   // Palette hardware.
   void set_hardware_colour(int n, Rgb6 c);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 #include "platform/graphics.h"
 #include "platform/screen.h"
@@ -48,6 +49,36 @@ TEST_F(GraphicsFastPaths, CirclesNearTheEdgeOfReachMatchTheWholeCircleCut) {
         EXPECT_EQ(painted(8), expected) << c.first << "," << c.second << " r " << r;
       }
     }
+  }
+}
+
+// A circle reports what it wrote as one write per octant point: the timer
+// charges by that count, and a present takes exactly the rows it marked.
+TEST_F(GraphicsFastPaths, CircleMarksTheRowsOfItsPointsAndCountsEachWrite) {
+  struct Case {
+    int x, y, r;
+  };
+  const Case cases[] = {{300, 170, 5},    {300, 170, 120}, {10, 300, 200},
+                        {-100, 170, 250}, {296, 166, 300}, {300, 25000, 24900}};
+  platform::Screen& s = platform::screen();
+  for (const Case& c : cases) {
+    clear_screen();
+    setviewport(kLeft, kTop, kRight, kBottom, 1);
+    setcolor(8);
+    s.clear_dirty();
+    const uint64_t before = s.pixels_written();
+    circle(c.x, c.y, c.r);
+    uint64_t writes = 0;
+    std::set<int> rows;
+    reference_circle(int64_t{c.x} + kLeft, int64_t{c.y} + kTop, c.r, [&](int64_t x, int64_t y) {
+      if (x < kLeft || x > kRight || y < kTop || y > kBottom) return;
+      ++writes;
+      rows.insert(static_cast<int>(y));
+    });
+    EXPECT_EQ(s.pixels_written() - before, writes) << c.x << "," << c.y << " r " << c.r;
+    for (int y = 0; y < platform::kScreenHeight; ++y)
+      ASSERT_EQ(s.row_dirty(y), rows.count(y) == 1)
+          << c.x << "," << c.y << " r " << c.r << " row " << y;
   }
 }
 
