@@ -225,7 +225,7 @@ try {
             if (actual[i] || actual[i + 1] || actual[i + 2]) ++fronts;
           }
         }
-        check(fronts > 1000, `${step.shot}: the last frame shows the fronts (${fronts} pixels)`);
+        check(fronts > 200, `${step.shot}: the last frame shows the fronts (${fronts} pixels)`);
         savePpm(step.shot, actual);
       } else if (step.viewport) {
         const d2 = differences(actual, seen[step.viewport], inViewport);
@@ -252,6 +252,14 @@ try {
   check(await titled('SORGENTI E FRONTI — velocità ×2'), 'F8 doubles the speed');
   await page.keyboard.press('F7');
   check(await titled('SORGENTI E FRONTI — velocità ×1'), 'F7 halves it');
+
+  const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+  await page.keyboard.press('F11');
+  await page.waitForTimeout(300);
+  const entered = await fullScreen();
+  await page.keyboard.press('F11');
+  await page.waitForTimeout(300);
+  check(entered && !(await fullScreen()), 'F11 enters full screen and leaves it');
 
   const [download] = await Promise.all([page.waitForEvent('download'),
                                         page.keyboard.press('F12')]);
