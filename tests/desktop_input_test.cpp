@@ -30,6 +30,7 @@ class DesktopInput : public ::testing::TestWithParam<int> {
     // A display on which exactly this whole scale fits.
     x_ = std::make_unique<Xserver>(640 * scale_ + 200, 480 * scale_ + 100);
     ASSERT_TRUE(x_->ok()) << "Xvfb did not start";
+    ASSERT_TRUE(x_->add_keys({"agrave", "egrave"}));
     probe_ = std::make_unique<Process>(
         DESKTOP_PROBE,
         std::vector<std::string>{"DISPLAY=" + x_->name(), "SDL_AUDIODRIVER=dummy",
@@ -134,9 +135,12 @@ TEST_P(DesktopInput, TypedTextAndKeysGiveTheirCodes) {
 
 TEST_P(DesktopInput, AccentedLetterIsItsCodePageByte) {
   move_to(320, 240);
-  ASSERT_TRUE(x_->xdotool("type --delay 20 'à'"));
-  ASSERT_TRUE(x_->xdotool("type --delay 20 'è'"));
-  EXPECT_EQ(keys(2), (std::vector<int>{0x85, 0x8A}));
+  // The keys have been added to the keyboard map: xdotool need not remap one
+  // for each letter, a change that could overtake the key press.
+  ASSERT_TRUE(x_->xdotool("type 'à'"));
+  EXPECT_EQ(keys(1), std::vector<int>{0x85});
+  ASSERT_TRUE(x_->xdotool("type 'è'"));
+  EXPECT_EQ(keys(1), std::vector<int>{0x8A});
 }
 
 TEST_P(DesktopInput, SystemPointerIsShownExactlyWhileTheCounterIsZero) {

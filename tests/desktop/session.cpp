@@ -183,6 +183,28 @@ void Xserver::close(unsigned long window) {
   XFlush(d);
 }
 
+bool Xserver::add_keys(const std::vector<std::string>& keysyms) {
+  if (!ok()) return false;
+  Display* d = as_display(display_);
+  int low = 0, high = 0, per = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &per);
+  if (map == nullptr) return false;
+  size_t next = 0;
+  for (int code = high; code >= low && next < keysyms.size(); --code) {
+    bool unused = true;
+    for (int i = 0; i < per; ++i) unused = unused && map[(code - low) * per + i] == NoSymbol;
+    if (!unused) continue;
+    KeySym sym = XStringToKeysym(keysyms[next].c_str());
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(d, code, 2, both, 1);
+    ++next;
+  }
+  XFree(map);
+  XSync(d, False);
+  return next == keysyms.size();
+}
+
 bool Xserver::xdotool(const std::string& arguments) {
   return shell("DISPLAY=" + name_ + " xdotool " + arguments + " >/dev/null 2>&1") == 0;
 }
@@ -216,6 +238,13 @@ Process::Process(const std::string& binary, const std::vector<std::string>& envi
         setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
       }
     }
+    // Leaks of libraries below SDL are not the program's (sanitizer builds).
+    std::string leaks = std::string(__FILE__);
+    leaks = leaks.substr(0, leaks.rfind('/') + 1) + "lsan.supp";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    leaks = (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
+            "print_suppressions=0:suppressions=" + leaks;
+    setenv("LSAN_OPTIONS", leaks.c_str(), 1);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);

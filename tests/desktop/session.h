@@ -41,6 +41,9 @@ class Xserver {
   // What a window manager's close button sends.
   void close(unsigned long window);
 
+  // Gives each keysym (by name, "agrave") a key of its own in the keyboard map,
+  // as a keyboard that has those letters would; true when all found a key.
+  bool add_keys(const std::vector<std::string>& keysyms);
   // xdotool with these arguments on this server; true when it succeeded.
   bool xdotool(const std::string& arguments);
   // A screenshot of the window as a PNG file.
