@@ -26,6 +26,7 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libgif-dev libsdl2-dev
                 console-setup-linux)
 # What the tests and benchmarks need besides.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev
+               clang-14 libclang-rt-14-dev valgrind)
 
 jobs() { nproc 2>/dev/null || echo 2; }
