@@ -94,11 +94,13 @@ TEST_P(DesktopInput, ButtonsReachTheDriverAtTheirScreenPixel) {
 
 TEST_P(DesktopInput, QuickTapsAreEachSeenByAPoll) {
   move_to(100, 200);
+  ASSERT_TRUE(x_->xdotool("type t"));  // the probe watches the buttons alone
+  ASSERT_EQ(keys(1), std::vector<int>{'t'});
   // Press and release with nothing between: both reach the host together.
   ASSERT_TRUE(x_->xdotool("click --repeat 5 --delay 40 1"));
   for (int i = 0; i < 5; ++i) {
-    EXPECT_TRUE(probe_->next_line("buttons 1 at 100 200", kWait)) << "tap " << i;
-    EXPECT_TRUE(probe_->next_line("buttons 0 at 100 200", kWait)) << "tap " << i;
+    EXPECT_TRUE(probe_->next_line("buttons 1", kWait)) << "tap " << i;
+    EXPECT_TRUE(probe_->next_line("buttons 0", kWait)) << "tap " << i;
   }
 }
 

@@ -2,7 +2,8 @@
 // shows the pointer and then reports on standard output, one line each, every
 // change of the mouse buttons (with the pointer's position) and every key code
 // that getch returns. Keys steer it: "h" hides the pointer one step, "v" shows
-// it one step, "s" starts a 1000 Hz tone, "n" stops it, "q" ends it. Only the device, the console
+// it one step, "s" starts a 1000 Hz tone, "n" stops it, "t" watches the buttons
+// alone until five presses have been seen, "q" ends it. Only the device, the console
 // and the mouse are used.
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +29,23 @@ int16_t buttons() {
   return status;
 }
 
+// Reports a change of the buttons, and where the pointer is when asked to (a
+// poll of its own); true when they went down.
+bool watch_buttons(int16_t& last, bool with_position) {
+  const int16_t now = buttons();
+  if (now == last) return false;
+  if (with_position) {
+    int16_t x = 0, y = 0;
+    coordmouse(x, y);
+    report("buttons %d at %d %d\n", now, x, y);
+  } else {
+    report("buttons %d\n", now);
+  }
+  const bool pressed = last == 0 && now != 0;
+  last = now;
+  return pressed;
+}
+
 void probe() {
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
@@ -46,13 +64,7 @@ void probe() {
 
   int16_t last = 0;
   for (;;) {
-    const int16_t now = buttons();
-    if (now != last) {
-      int16_t x = 0, y = 0;
-      coordmouse(x, y);
-      report("buttons %d at %d %d\n", now, x, y);
-      last = now;
-    }
+    watch_buttons(last, true);
     if (kbhit() == 0) continue;
     const int key = getch();
     report("key %d\n", key);
@@ -60,6 +72,11 @@ void probe() {
     if (key == 'v') mostramouse();
     if (key == 's') sound(1000);
     if (key == 'n') nosound();
+    // Every poll a look at the buttons, so none of their events goes by
+    // unreported, however close together they come.
+    if (key == 't') {
+      for (int presses = 0; presses < 5;) presses += watch_buttons(last, false) ? 1 : 0;
+    }
     if (key == 'q') break;
   }
   closegraph();
