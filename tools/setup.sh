@@ -28,5 +28,7 @@ BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libgif-dev libsd
 # What the tests and benchmarks need besides.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev
                clang-14 libclang-rt-14-dev valgrind)
+# What the browser version needs, to build and to be tested.
+WEB_PACKAGES=(emscripten nodejs npm python3 chromium)
 
 jobs() { nproc 2>/dev/null || echo 2; }
