@@ -5,10 +5,13 @@
 //
 // SORGENTI_SOAK_RUNS sets the number of runs (a few by default) and
 // SORGENTI_SOAK_SEED the first seed; run i uses seed + i, so any run can be
-// repeated alone with SORGENTI_SOAK_RUNS=1 and its seed.
+// repeated alone with SORGENTI_SOAK_RUNS=1 and its seed. SORGENTI_SOAK_SECONDS,
+// when set, starts no new run after that much wall time, to bound the soak on
+// slow machines.
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,6 +121,8 @@ class SoakTest : public MachineTest {
 TEST_F(SoakTest, ManyRunsOfFiveHundredWaves) {
   const uint64_t runs = setting("SORGENTI_SOAK_RUNS", 4);
   const uint64_t first_seed = setting("SORGENTI_SOAK_SEED", 1);
+  const uint64_t seconds = setting("SORGENTI_SOAK_SECONDS", 0);
+  const auto started = std::chrono::steady_clock::now();
   op_draw.draw(0);
   op_change.draw(0);
   barra(470, 70, 620, 100);
@@ -125,9 +130,13 @@ TEST_F(SoakTest, ManyRunsOfFiveHundredWaves) {
   mostramouse();
   velox_s = accel_s = tempo = velox_o = 0;
 
-  uint64_t frames = 0;
+  uint64_t frames = 0, done = 0;
   const uint64_t start_ns = platform::emulated_ns();
   for (uint64_t i = 0; i < runs; ++i) {
+    if (seconds != 0 &&
+        std::chrono::steady_clock::now() - started > std::chrono::seconds(seconds)) {
+      break;
+    }
     const uint64_t seed = first_seed + i;
     SCOPED_TRACE("SORGENTI_SOAK_SEED=" + std::to_string(seed) + " SORGENTI_SOAK_RUNS=1");
     Random random(seed);
@@ -165,11 +174,12 @@ TEST_F(SoakTest, ManyRunsOfFiveHundredWaves) {
     ASSERT_EQ(
         count(24, 124, 616, 456, 0) + count(24, 124, 616, 456, 6) + count(24, 124, 616, 456, 8),
         593 * 333);
+    ++done;
   }
   const double hours = static_cast<double>(platform::emulated_ns() - start_ns) / 3.6e12;
   std::printf(
       "soak: %llu runs of %d waves from seed %llu, %.2f emulated hours, %llu frames shown\n",
-      static_cast<unsigned long long>(runs), limite_onde,
+      static_cast<unsigned long long>(done), limite_onde,
       static_cast<unsigned long long>(first_seed), hours, static_cast<unsigned long long>(frames));
 }
 
