@@ -4,6 +4,7 @@
 
 #include "app/extended_arithmetic.h"
 #include "app/stato.h"
+#include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr int kColoreFronti = 8;    // green
-constexpr int kColoreSorgente = 6;  // red
+constexpr int kColoreFronti = kGreen;
+constexpr int kColoreSorgente = kRed;
 
 // The steps every run shares before its first emission.
 void prepara(int16_t partenza) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "graph/graph.h"
-#include "graph/word.h"
+#include "graph/parola.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -14,12 +14,11 @@ constexpr std::array<int, 3> kRings = {2, 3, 4};
 }  // namespace
 
 void barra(int x1, int y1, int x2, int y2) {
-  using graph_detail::word;
-  x1 = word(x1), y1 = word(y1), x2 = word(x2), y2 = word(y2);
+  x1 = parola(x1), y1 = parola(y1), x2 = parola(x2), y2 = parola(y2);
   setfillstyle(FILL_SOLID, 0);
   bar(x1, y1, x2, y2);
   for (int i = 0; i < static_cast<int>(kRings.size()); ++i) {
     setcolor(kRings[static_cast<size_t>(i)]);
-    rectangle(word(x1 + i), word(y1 + i), word(x2 - i), word(y2 - i));
+    rectangle(parola(x1 + i), parola(y1 + i), parola(x2 - i), parola(y2 - i));
   }
 }

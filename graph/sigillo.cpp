@@ -3,7 +3,7 @@
 #include <array>
 
 #include "graph/graph.h"
-#include "graph/word.h"
+#include "graph/parola.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -41,13 +41,12 @@ constexpr std::array<Seed, 2> kSeeds = {{{-18, 14}, {-11, 14}}};
 }  // namespace
 
 void sigillo(int x, int y) {
-  using graph_detail::word;
-  x = word(x), y = word(y);
+  x = parola(x), y = parola(y);
   if (x == 0 && y == 0) {  // the screen's bottom-right corner
     x = 640;
     y = 450;
   }
-  const int cx = word(x - 17), cy = word(y + 17);
+  const int cx = parola(x - 17), cy = parola(y + 17);
   for (const Disc& d : kDiscs) {
     setfillstyle(FILL_SOLID, d.colour);
     setcolor(d.colour);
@@ -55,7 +54,7 @@ void sigillo(int x, int y) {
   }
   setcolor(8);
   for (const Segment& s : kLines)
-    line(word(x + s.x1), word(y + s.y1), word(x + s.x2), word(y + s.y2));
+    line(parola(x + s.x1), parola(y + s.y1), parola(x + s.x2), parola(y + s.y2));
   setfillstyle(FILL_SOLID, 7);
-  for (const Seed& s : kSeeds) floodfill(word(x + s.x), word(y + s.y), 8);
+  for (const Seed& s : kSeeds) floodfill(parola(x + s.x), parola(y + s.y), 8);
 }

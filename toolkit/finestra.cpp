@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
@@ -10,13 +11,10 @@
 
 namespace {
 
-constexpr int kBlack = 0, kDarkGrey = 1, kGrey = 2, kLightGrey = 3, kWhite = 4, kDarkBlue = 9,
-              kSilver = 15;
-
 // The left edge of a title centred on the whole window: the middle of the
 // 16-bit width less half the text, a half pixel dropped toward zero.
 int title_x(int16_t minx, int16_t maxx, int len) {
-  const int64_t width = fines::parola(maxx - minx);
+  const int64_t width = parola(maxx - minx);
   const int64_t x = (width + 2 * int64_t{minx} - 8 * int64_t{len}) / 2;
   return x < INT_MIN ? INT_MIN : static_cast<int>(x);
 }
@@ -26,10 +24,10 @@ int title_x(int16_t minx, int16_t maxx, int len) {
 finestra::finestra(int16_t x, int16_t y, int16_t x1, int16_t y1, const char* stringa) {
   int l = x, t = y, r = x1, b = y1;
   fines::limita_rettangolo(l, t, r, b);
-  minx = fines::parola(l);
-  miny = fines::parola(t);
-  maxx = fines::parola(r);
-  maxy = fines::parola(b);
+  minx = parola(l);
+  miny = parola(t);
+  maxx = parola(r);
+  maxy = parola(b);
   titolo = stringa;
 }
 

@@ -1,18 +1,12 @@
 // The rectangle limits shared by the window, the pop-up panel and the push
-// button, and the 16-bit words their fields hold.
+// button.
 #pragma once
 
 #include <cstdint>
 
-namespace fines {
+#include "graph/parola.h"
 
-// A value as a 16-bit signed word: past the range it wraps as on the 16-bit
-// machine, by defined arithmetic.
-constexpr int16_t parola(long value) {
-  const auto low = static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu);
-  return static_cast<int16_t>(low < 0x8000u ? static_cast<int>(low)
-                                            : static_cast<int>(low) - 0x10000);
-}
+namespace fines {
 
 // A negative left or top becomes 0; a right edge above 640 becomes 639 and a
 // bottom edge above 480 becomes 479 (640 and 480 themselves stay).

@@ -2,15 +2,16 @@
 
 #include <cstdint>
 
+#include "graph/colori.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "toolkit/cornice.h"
 #include "toolkit/immagine.h"
 #include "toolkit/limiti.h"
 
 namespace {
 
-constexpr int kBlack = 0, kDarkGrey = 1, kWhite = 4, kDarkBlue = 9, kOlive = 11, kSilver = 15;
 constexpr int kEnter = 13;
 constexpr int kUp = 72;
 constexpr int kDown = 80;
@@ -18,12 +19,12 @@ constexpr int kDown = 80;
 }  // namespace
 
 menu::menu(int x, int y, int x1, int y1, const char* in, int d)
-    : minx(fines::parola(x)),
-      miny(fines::parola(y)),
-      maxx(fines::parola(x1)),
-      maxy(fines::parola(y1)),
+    : minx(parola(x)),
+      miny(parola(y)),
+      maxx(parola(x1)),
+      maxy(parola(y1)),
       nopz(0),
-      dsopz(fines::parola(d)),
+      dsopz(parola(d)),
       intesta(in),
       option(nullptr),
       barra(nullptr),
@@ -56,16 +57,11 @@ void menu::input(const char* r) {
 void menu::draw() {
   const int l = minx, t = miny, r = maxx, d = dsopz, n = nopz;
   nascondimouse();
-  maxy = fines::parola(t + 18 + (n + 1) * d);
+  maxy = parola(t + 18 + (n + 1) * d);
   const int b = maxy;
   const int colore = getcolor();
 
-  setcolor(kSilver);
-  rectangle(l + 1, t + 1, r - 1, b - 1);
-  rectangle(l + 2, t + 2, r - 2, b - 2);
-  setcolor(kBlack);
-  rectangle(l, t, r, b);
-  rectangle(l + 3, t + 3, r - 3, b - 3);
+  fines::cornice(l, t, r, b);
   setfillstyle(FILL_SOLID, kDarkGrey);
   bar(l + 4, t + 4, r - 4, b - 4);  // body
   setfillstyle(FILL_SOLID, kDarkBlue);

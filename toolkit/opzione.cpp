@@ -1,5 +1,6 @@
 #include "toolkit/opzione.h"
 
+#include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
@@ -8,20 +9,18 @@
 
 namespace {
 
-constexpr int kLightGrey = 3, kDarkGrey = 1, kGrey = 2, kWhite = 4, kBlack = 0;
-
 // The bevel rings from the face outwards.
 constexpr int kRings[] = {3, 2, 1};
 
 // Stores a rectangle already limited; the button becomes active.
 void colloca(opzione& o, int ox, int oy, int ox1, int oy1, const char* oscritta) {
-  o.ominx = fines::parola(ox);
-  o.ominy = fines::parola(oy);
-  o.omaxx = fines::parola(ox1);
-  o.omaxy = fines::parola(oy1);
+  o.ominx = parola(ox);
+  o.ominy = parola(oy);
+  o.omaxx = parola(ox1);
+  o.omaxy = parola(oy1);
   o.otitolo = oscritta;
-  o.ocx = fines::parola(ox + 7);
-  o.ocy = fines::parola(oy + 7);
+  o.ocx = parola(ox + 7);
+  o.ocy = parola(oy + 7);
   o.attiva = 1;
 }
 

@@ -1,15 +1,11 @@
 #include "toolkit/sub_finestra.h"
 
+#include "graph/colori.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "toolkit/cornice.h"
 #include "toolkit/immagine.h"
 #include "toolkit/limiti.h"
-
-namespace {
-
-constexpr int kSilver = 15, kBlack = 0, kDarkBlue = 9, kWhite = 4;
-
-}  // namespace
 
 sub_finestra::sub_finestra(int16_t mx, int16_t my, int16_t mx1, int16_t my1, const char* mstringa)
     : sotto(nullptr) {
@@ -19,13 +15,13 @@ sub_finestra::sub_finestra(int16_t mx, int16_t my, int16_t mx1, int16_t my1, con
 void sub_finestra::init(int16_t mx, int16_t my, int16_t mx1, int16_t my1, const char* mstringa) {
   int x = mx, y = my, x1 = mx1, y1 = my1;
   fines::limita_rettangolo(x, y, x1, y1);
-  mminx = fines::parola(x);
-  mminy = fines::parola(y);
-  mmaxx = fines::parola(x1);
-  mmaxy = fines::parola(y1);
+  mminx = parola(x);
+  mminy = parola(y);
+  mmaxx = parola(x1);
+  mmaxy = parola(y1);
   mtitolo = mstringa;
-  mcx = fines::parola(x + 7);
-  mcy = fines::parola(y + 7);
+  mcx = parola(x + 7);
+  mcy = parola(y + 7);
 }
 
 void sub_finestra::draw() {
@@ -38,12 +34,7 @@ void sub_finestra::draw() {
   sotto = fines::salva_immagine(l, t, r, b);
   const int colore = getcolor();
 
-  setcolor(kSilver);
-  rectangle(l + 1, t + 1, r - 1, b - 1);
-  rectangle(l + 2, t + 2, r - 2, b - 2);
-  setcolor(kBlack);
-  rectangle(l, t, r, b);
-  rectangle(l + 3, t + 3, r - 3, b - 3);
+  fines::cornice(l, t, r, b);
   setfillstyle(FILL_SOLID, kDarkBlue);
   bar(l + 4, t + 4, r - 4, b - 4);
   setcolor(kWhite);
