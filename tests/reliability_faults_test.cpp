@@ -191,9 +191,19 @@ TEST_F(FaultsTest, SignalsEndTheDesktopWindowInTheExitDialog) {
                "SDL_AUDIODRIVER=no-such-driver", "SORGENTI_SPEED", leaks},
               folder_, Child::Input::closed);
     ASSERT_TRUE(run.started());
+    // The script takes its screenshot once the dialog is open.
     int status = 0;
-    ASSERT_FALSE(run.wait(std::chrono::milliseconds(1500), status)) << run.output();
-    ASSERT_TRUE(png_complete(folder_ + "/dialog.png")) << "the dialog was not reached";
+    bool open = false;
+    for (int i = 0; i < 200 && !open; ++i) {
+      if (run.wait(std::chrono::milliseconds(50), status)) {
+        if (run.output().find("no desktop window") != std::string::npos) {
+          GTEST_SKIP() << "built without the desktop window";
+        }
+        FAIL() << "ended before the signal: " << run.output();
+      }
+      open = png_complete(folder_ + "/dialog.png");
+    }
+    ASSERT_TRUE(open) << "the dialog was not reached";
     const auto signalled = Clock::now();
     run.signal(sig);
     ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running 1 s after the signal";
