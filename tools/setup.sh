@@ -26,7 +26,7 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libgif-dev libsdl2-dev
                 console-setup-linux)
 # What the tests and benchmarks need besides.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev time
                clang-14 libclang-rt-14-dev valgrind)
 # What the browser version needs, to build and to be tested.
 WEB_PACKAGES=(emscripten nodejs npm python3 chromium)
