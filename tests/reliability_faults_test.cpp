@@ -1,6 +1,7 @@
 // The program binary meeting faults: no display, a signal in every state it can
 // be in, and an input script that runs out in the middle of things. Each run is
 // a child in a process group of its own, so that nothing can be left behind.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Last: its macros (None, Bool, Status) would spoil the headers above.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -148,6 +152,37 @@ const State kStates[] = {
     {"exit dialog", "wait 200\n" + click(10, 10) + "wait 200\n", 2},
 };
 
+// What a window manager's close button sends to the program's window. The X
+// library is loaded here at run time; the test program does not link it.
+bool close_window(const std::string& display, const std::string& title) {
+  FILE* search = popen(
+      ("DISPLAY=" + display + " xdotool search --name '" + title + "' 2>/dev/null").c_str(), "r");
+  if (search == nullptr) return false;
+  unsigned long window = 0;
+  const bool found = std::fscanf(search, "%lu", &window) == 1;
+  pclose(search);
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+  if (!found || x11 == nullptr) return false;
+  const auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  const auto atom =
+      reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+  const auto send =
+      reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+  const auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  Display* d = open != nullptr ? open(display.c_str()) : nullptr;
+  if (d == nullptr || atom == nullptr || send == nullptr || close == nullptr) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = atom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(atom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const bool sent = send(d, window, False, NoEventMask, &e) != 0;
+  close(d);  // flushes the event
+  return sent;
+}
+
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -168,8 +203,9 @@ class FaultsTest : public ::testing::Test {
 };
 
 // The desktop window's other moments are tested with the window itself; this
-// is the one left: the exit dialog open, and no audio device either.
-TEST_F(FaultsTest, SignalsEndTheDesktopWindowInTheExitDialog) {
+// is the one left: the exit dialog open (and no audio device either). The close
+// button ends the run with status 0, a signal as that signal would.
+TEST_F(FaultsTest, CloseButtonAndSignalsEndTheDesktopWindowInTheExitDialog) {
   if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
   const std::string display = ":" + std::to_string(200 + getpid() % 700);
   Child x("/usr/bin/Xvfb", {}, folder_, Child::Input::null,
@@ -182,8 +218,8 @@ TEST_F(FaultsTest, SignalsEndTheDesktopWindowInTheExitDialog) {
   const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + kSourceFolder +
                             "/data/program_desktop_lsan.supp:print_suppressions=0";
 
-  for (const int sig : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+  for (const int sig : {0, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig == 0 ? "close button" : sig == SIGINT ? "SIGINT" : "SIGTERM");
     std::remove((folder_ + "/dialog.png").c_str());
     write_script("wait 300\n" + click(10, 10) + "shot dialog.png\nwait 600000\n");
     Child run(binary_,
@@ -204,11 +240,19 @@ TEST_F(FaultsTest, SignalsEndTheDesktopWindowInTheExitDialog) {
       open = png_complete(folder_ + "/dialog.png");
     }
     ASSERT_TRUE(open) << "the dialog was not reached";
-    const auto signalled = Clock::now();
-    run.signal(sig);
-    ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running 1 s after the signal";
-    EXPECT_LT(Clock::now() - signalled, std::chrono::seconds(1));
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status << run.output();
+    const auto asked = Clock::now();
+    if (sig == 0) {
+      ASSERT_TRUE(close_window(display, "SORGENTI E FRONTI"));
+    } else {
+      run.signal(sig);
+    }
+    ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running 1 s later";
+    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
+    if (sig == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.output();
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status << run.output();
+    }
     EXPECT_TRUE(run.nothing_left());
   }
   x.signal(SIGTERM);
