@@ -25,7 +25,9 @@ Usage usage;
 
 constexpr size_t kHeader = alignof(std::max_align_t);
 
-void* allocate(size_t size) {
+// Kept out of line, so that no caller sees the malloc and free behind new
+// and delete.
+[[gnu::noinline]] void* allocate(size_t size) {
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (block == nullptr) return nullptr;
   *reinterpret_cast<size_t*>(block) = size;
@@ -34,7 +36,7 @@ void* allocate(size_t size) {
   return block + kHeader;
 }
 
-void release(void* p) {
+[[gnu::noinline]] void release(void* p) {
   if (p == nullptr) return;
   auto* block = static_cast<unsigned char*>(p) - kHeader;
   usage.live -= *reinterpret_cast<size_t*>(block);
