@@ -28,7 +28,9 @@ BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libgif-dev libsd
 # What the tests and benchmarks need besides.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev time
                clang-14 libclang-rt-14-dev valgrind)
-# What the browser version needs, to build and to be tested.
-WEB_PACKAGES=(emscripten nodejs npm python3 chromium)
+# What the browser version needs, to build and to be tested. A Node.js that
+# brings its own npm (as some installs do) stays as it is.
+WEB_PACKAGES=(emscripten python3 chromium)
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
 
 jobs() { nproc 2>/dev/null || echo 2; }
