@@ -4,16 +4,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-namespace {
+#include "tests/support/test_files.h"
 
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 std::string source_folder() {
   const std::string file = __FILE__;
@@ -26,16 +21,14 @@ class ProgramLessonTest : public ::testing::Test {
     const char* binary = std::getenv("SORGENTI_BINARY");
     if (binary == nullptr) GTEST_SKIP() << "SORGENTI_BINARY is not set";
     binary_ = binary;
-    folder_ = ::testing::TempDir() + "program_lesson_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_EQ(std::system(("mkdir -p '" + folder_ + "'").c_str()), 0);
+    folder_ = fresh_folder("program_lesson");
   }
 
   // Writes the script and runs the program on it; the exit status.
   int run_script(const std::string& text, const std::string& host = "headless",
                  const std::string& wrapper = "") {
     const std::string path = folder_ + "/" + host + ".script";
-    std::ofstream(path) << text;
+    write_text(path, text);
     const std::string command = wrapper + " env SORGENTI_HOST=" + host +
                                 " SORGENTI_SPEED=1 SORGENTI_SCRIPT='" + path + "' '" + binary_ +
                                 "' >'" + folder_ + "/output.txt' 2>&1";

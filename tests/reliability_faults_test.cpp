@@ -14,14 +14,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 // Last: its macros (None, Bool, Status) would spoil the headers above.
 #include <X11/Xlib.h>
+
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ const std::string kSourceFolder = [] {
   const std::string file = __FILE__;
   return file.substr(0, file.rfind('/'));
 }();
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A run of the program with its own environment changes ("NAME=value" sets,
 // "NAME" removes), standard output and error kept in files of the folder.
@@ -189,14 +182,10 @@ class FaultsTest : public ::testing::Test {
     const char* binary = std::getenv("SORGENTI_BINARY");
     if (binary == nullptr) GTEST_SKIP() << "SORGENTI_BINARY names the program to run";
     binary_ = binary;
-    folder_ = testing::TempDir() + "reliability_faults_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'").c_str()), 0);
+    folder_ = fresh_folder("reliability_faults");
   }
 
-  void write_script(const std::string& text) const {
-    std::ofstream(folder_ + "/lesson.script", std::ios::binary) << text;
-  }
+  void write_script(const std::string& text) const { write_text(folder_ + "/lesson.script", text); }
 
   std::string binary_;
   std::string folder_;

@@ -4,22 +4,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/test_files.h"
+
 namespace {
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_text(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 struct Outcome {
   int status = -1;
@@ -32,9 +21,7 @@ class ScriptBootTest : public ::testing::Test {
     const char* binary = std::getenv("SORGENTI_BINARY");
     if (binary == nullptr) GTEST_SKIP() << "SORGENTI_BINARY names the program to run";
     binary_ = binary;
-    folder_ = testing::TempDir() + "script_boot_" +
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-    ASSERT_EQ(std::system(("rm -rf '" + folder_ + "' && mkdir -p '" + folder_ + "'").c_str()), 0);
+    folder_ = fresh_folder("script_boot");
   }
 
   // Runs the program in the test's folder with the given settings.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "platform/headless_host.h"
 #include "platform/screen.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -23,13 +22,6 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-
-std::string read_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A picture as RGB triples, which is what a viewer sees.
 using Rgb = std::vector<uint8_t>;
