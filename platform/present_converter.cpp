@@ -48,6 +48,25 @@ void PresentConverter::convert_row(const uint8_t* indices, uint32_t* out) const 
   }
 }
 
+void PresentConverter::write_row(const uint8_t* indices, uint32_t* out, size_t pitch,
+                                 size_t scale) const {
+  if (scale == 1) {
+    convert_row(indices, out);
+    return;
+  }
+  line_.resize(kWidth * scale);
+  convert_row(indices, line_.data());  // the first kWidth words, then spread
+  for (size_t x = kWidth; x-- > 0;) std::fill_n(&line_[x * scale], scale, line_[x]);
+  for (size_t i = 0; i < scale; ++i)
+    std::memcpy(out + i * pitch, line_.data(), kWidth * scale * sizeof(uint32_t));
+}
+
+void PresentConverter::redraw(uint32_t* target, size_t pitch, int scale) const {
+  const auto k = static_cast<size_t>(scale < 1 ? 1 : scale);
+  for (size_t y = 0; y < static_cast<size_t>(kScreenHeight); ++y)
+    write_row(&shown_[y * kWidth], target + y * k * pitch, pitch, k);
+}
+
 RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t pitch, int scale) {
   const std::array<Rgb8, kColours> palette = screen.palette_rgb8();
   if (!same(palette, palette_)) {
@@ -58,7 +77,6 @@ RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t
   const bool all = everything_;
   everything_ = false;
   const auto k = static_cast<size_t>(scale < 1 ? 1 : scale);
-  if (k > 1) line_.resize(kWidth * k);
 
   RowBand band{kScreenHeight, 0};
   for (int y = 0; y < kScreenHeight; ++y) {
@@ -68,14 +86,7 @@ RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t
     if (!all && std::memcmp(kept, now, kWidth) == 0) continue;
     std::memcpy(kept, now, kWidth);
 
-    uint32_t* out = target + static_cast<size_t>(y) * k * pitch;
-    if (k == 1) {
-      convert_row(kept, out);
-    } else {
-      convert_row(kept, line_.data());  // the first kWidth words, then spread
-      for (size_t x = kWidth; x-- > 0;) std::fill_n(&line_[x * k], k, line_[x]);
-      for (size_t i = 0; i < k; ++i) std::memcpy(out + i * pitch, line_.data(), kWidth * k * 4);
-    }
+    write_row(kept, target + static_cast<size_t>(y) * k * pitch, pitch, k);
     ++rows_converted_;
     band.first = std::min(band.first, y);
     band.end = y + 1;

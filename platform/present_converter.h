@@ -43,10 +43,15 @@ class PresentConverter {
   // target[(y·scale + i)·pitch + x·scale + j]. Returns the screen rows that
   // were written, from the first to the last changed one.
   RowBand convert(const Screen& screen, uint32_t* target, size_t pitch, int scale = 1);
+  // Writes the whole picture last converted into target, laid out as by
+  // convert: for a window exposed or resized, which must show what was shown,
+  // not a screen that may hold a half-drawn frame.
+  void redraw(uint32_t* target, size_t pitch, int scale = 1) const;
 
   // The next conversion writes every row: the target is new or was drawn over.
   void invalidate() { everything_ = true; }
   void set_format(PixelFormat format);
+  PixelFormat format() const { return format_; }
 
   const uint8_t* shown_pixels() const { return shown_.data(); }
   const std::array<Rgb8, kColours>& shown_palette() const { return palette_; }
@@ -56,6 +61,8 @@ class PresentConverter {
  private:
   void build_tables();
   void convert_row(const uint8_t* indices, uint32_t* out) const;
+  // One kept row as a band of scale × scale blocks at out.
+  void write_row(const uint8_t* indices, uint32_t* out, size_t pitch, size_t scale) const;
 
   PixelFormat format_;
   bool everything_ = true;
@@ -64,7 +71,7 @@ class PresentConverter {
   // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
   // the first in the low half, as little-endian memory puts it first.
   std::array<uint64_t, kColours * kColours> pairs_{};
-  std::vector<uint32_t> line_;  // one converted row, for scales above 1
+  mutable std::vector<uint32_t> line_;  // one converted row, for scales above 1
   uint64_t rows_converted_ = 0;
 };
 

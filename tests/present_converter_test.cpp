@@ -125,4 +125,34 @@ TEST_F(PresentConverterTest, ScaledBlocksLandAtThePitchAndInTheFormat) {
     for (size_t x = kScreenWidth * 3; x < pitch; ++x) ASSERT_EQ(p.at(x, y), kUntouched);
 }
 
+// A window exposed or resized mid-frame: the picture last shown comes back,
+// in every row and at the new layout, while the screen's later drawing and
+// colours wait for the next conversion.
+TEST_F(PresentConverterTest, RedrawShowsThePictureLastConvertedNotTheLiveScreen) {
+  PresentConverter converter;
+  Picture shown(kScreenWidth, 1);
+  converter.convert(*screen, shown.words.data(), shown.pitch);
+  presented();
+  screen->fill_rect(0, 0, 639, 479, 14);  // half a frame, not presented
+  screen->set_hardware_colour(3, {63, 0, 32});
+  const uint64_t converted = converter.rows_converted();
+
+  const size_t pitch = kScreenWidth * 2 + 5;
+  Picture again(pitch, 2);
+  converter.redraw(again.words.data(), pitch, 2);
+  EXPECT_EQ(converter.rows_converted(), converted);
+  for (size_t y = 0; y < kScreenHeight * 2; ++y) {
+    for (size_t x = 0; x < kScreenWidth * 2; ++x)
+      ASSERT_EQ(again.at(x, y), shown.at(x / 2, y / 2)) << x << "," << y;
+    for (size_t x = kScreenWidth * 2; x < pitch; ++x) ASSERT_EQ(again.at(x, y), kUntouched);
+  }
+  EXPECT_NE(again.at(6, 20), 0xffff0082u);  // index 3 in its old colour
+
+  // The next conversion still brings what changed.
+  const RowBand band = converter.convert(*screen, shown.words.data(), shown.pitch);
+  EXPECT_EQ(band.first, 0);
+  EXPECT_EQ(band.end, kScreenHeight);
+  EXPECT_EQ(shown.at(0, 0), xrgb(14));
+}
+
 }  // namespace

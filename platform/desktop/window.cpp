@@ -1,16 +1,30 @@
 #include "platform/desktop/window.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform::desktop {
 namespace {
 
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
+// The converter's words for a framebuffer, or false when its pixels are not
+// 32-bit words with 8-bit channels (those go through the staging buffer).
+bool direct_format(const SDL_Surface& s, PixelFormat& format) {
+  const SDL_PixelFormat& f = *s.format;
+  if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0) return false;
+  if (s.pitch % 4 != 0) return false;
+  format = PixelFormat{f.Rshift, f.Gshift, f.Bshift, f.Amask};
+  return true;
+}
+
+bool same(const PixelFormat& a, const PixelFormat& b) {
+  return a.red_shift == b.red_shift && a.green_shift == b.green_shift &&
+         a.blue_shift == b.blue_shift && a.opaque == b.opaque;
+}
+
 }  // namespace
 
-Window::Window() : shown_(kPixels, 0) {}
+Window::Window() : staging_(kPixels, 0) {}
 
 bool Window::open(const char* title, std::string& error) {
   if (window_ != nullptr) return true;
@@ -26,15 +40,14 @@ bool Window::open(const char* title, std::string& error) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
   }
+  converter_ = PresentConverter();  // nothing shown yet: black
   surface_ = nullptr;
+  format_ = nullptr;
   if (!fetch_surface() && surface_ == nullptr) {
     error = std::string("cannot draw in the window: ") + SDL_GetError();
     close();
     return false;
   }
-  std::fill(shown_.begin(), shown_.end(), 0);
-  palette_ = {};
-  mapped_for_ = nullptr;
   repaint();
   return true;
 }
@@ -43,6 +56,7 @@ void Window::close() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   surface_ = nullptr;
+  format_ = nullptr;
   surface_w_ = surface_h_ = 0;
 }
 
@@ -52,15 +66,19 @@ bool Window::fetch_surface() {
     surface_ = nullptr;
     return false;
   }
-  const bool fresh = s != surface_ || s->w != surface_w_ || s->h != surface_h_;
+  const bool fresh =
+      s != surface_ || s->w != surface_w_ || s->h != surface_h_ || s->format != format_;
   surface_ = s;
+  format_ = s->format;
   surface_w_ = s->w;
   surface_h_ = s->h;
-  if (mapped_for_ != s->format) {
-    mapped_for_ = s->format;
-    for (size_t i = 0; i < kColours; ++i) {
-      mapped_[i] = SDL_MapRGB(s->format, palette_[i].r, palette_[i].g, palette_[i].b);
-    }
+  if (fresh) {
+    const Layout l = layout();
+    const int scale = l.w / kScreenWidth;
+    const bool whole = scale >= 1 && l.w == kScreenWidth * scale && l.h == kScreenHeight * scale;
+    PixelFormat format = kXrgb;  // the staging buffer's
+    direct_ = whole && direct_format(*s, format);
+    if (!same(format, converter_.format())) converter_.set_format(format);
   }
   return fresh;
 }
@@ -69,34 +87,54 @@ Layout Window::layout() const {
   return layout_for(surface_w_, surface_h_);
 }
 
+bool Window::lock(Target& target) {
+  if (!direct_) {
+    target = Target{staging_.data(), static_cast<size_t>(kScreenWidth), 1};
+    return true;
+  }
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+  const Layout l = layout();
+  const auto pitch = static_cast<size_t>(surface_->pitch) / 4;
+  auto* base = static_cast<uint32_t*>(surface_->pixels);
+  target = Target{base + static_cast<size_t>(l.y) * pitch + static_cast<size_t>(l.x), pitch,
+                  l.w / kScreenWidth};
+  return true;
+}
+
+void Window::unlock() {
+  if (direct_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
 void Window::present(const Screen& screen) {
   if (window_ == nullptr) return;
-  const bool all_rows = fetch_surface() || screen.palette_changed();
+  // A new framebuffer holds nothing yet: black margins and every row.
+  const bool fresh = fetch_surface();
   if (surface_ == nullptr) return;
-  if (screen.palette_changed()) {
-    palette_ = screen.palette_rgb8();
-    for (size_t i = 0; i < kColours; ++i) {
-      mapped_[i] = SDL_MapRGB(surface_->format, palette_[i].r, palette_[i].g, palette_[i].b);
-    }
+  if (fresh) {
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    converter_.invalidate();
   }
-  // Rows not marked are unchanged since the last present, so the kept picture
-  // already holds them.
-  int first = kScreenHeight, end = 0;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    if (!all_rows && !screen.row_dirty(y)) continue;
-    std::memcpy(&shown_[static_cast<size_t>(y) * kScreenWidth], screen.row(y), kScreenWidth);
-    first = std::min(first, y);
-    end = y + 1;
-  }
-  if (all_rows) {
-    repaint();
+  Target target{};
+  if (!lock(target)) {
+    converter_.invalidate();  // the marked rows are not drawn: all of them next time
     return;
   }
-  if (first >= end) return;
   // One band from the first changed row to the last: the rows between cost a
-  // little scaling, far less than a request to the display server per run.
-  SDL_Rect band = draw_rows(first, end);
-  if (band.w > 0 && band.h > 0) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+  // little conversion, far less than a request to the display server per run.
+  const RowBand band = converter_.convert(screen, target.pixels, target.pitch, target.scale);
+  unlock();
+  if (band.empty() && !fresh) return;
+  if (!direct_) {
+    const SDL_Rect drawn = blit_staging();
+    SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+  } else if (fresh) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const Layout l = layout();
+    const SDL_Rect rows{l.x, l.y + band.first * target.scale, l.w,
+                        (band.end - band.first) * target.scale};
+    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  }
 }
 
 void Window::repaint() {
@@ -104,55 +142,17 @@ void Window::repaint() {
   fetch_surface();
   if (surface_ == nullptr) return;
   SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-  draw_rows(0, kScreenHeight);
+  Target target{};
+  if (lock(target)) {
+    converter_.redraw(target.pixels, target.pitch, target.scale);
+    unlock();
+    if (!direct_) blit_staging();
+  }
   SDL_UpdateWindowSurface(window_);
 }
 
-SDL_Rect Window::draw_rows(int first, int end) {
+SDL_Rect Window::blit_staging() {
   const Layout l = layout();
-  const int scale = l.w / kScreenWidth;
-  const bool whole = scale >= 1 && l.w == kScreenWidth * scale && l.h == kScreenHeight * scale;
-  if (whole && surface_->format->BytesPerPixel == 4) {
-    return draw_rows_whole_scale(first, end, scale);
-  }
-  return draw_rows_any_scale(first, end);
-}
-
-SDL_Rect Window::draw_rows_whole_scale(int first, int end, int scale) {
-  const Layout l = layout();
-  const auto k = static_cast<size_t>(scale);
-  const size_t width = static_cast<size_t>(kScreenWidth) * k;
-  line_.resize(width);
-  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return SDL_Rect{0, 0, 0, 0};
-  auto* base = static_cast<uint8_t*>(surface_->pixels);
-  const auto pitch = static_cast<size_t>(surface_->pitch);
-  for (int y = first; y < end; ++y) {
-    const uint8_t* src = &shown_[static_cast<size_t>(y) * kScreenWidth];
-    uint32_t* out = line_.data();
-    for (size_t x = 0; x < static_cast<size_t>(kScreenWidth); ++x) {
-      const uint32_t v = mapped_[src[x] & 15u];
-      for (size_t i = 0; i < k; ++i) *out++ = v;
-    }
-    const size_t top = static_cast<size_t>(l.y) + static_cast<size_t>(y) * k;
-    for (size_t r = 0; r < k; ++r) {
-      std::memcpy(base + (top + r) * pitch + static_cast<size_t>(l.x) * 4, line_.data(), width * 4);
-    }
-  }
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-  return SDL_Rect{l.x, l.y + first * scale, l.w, (end - first) * scale};
-}
-
-SDL_Rect Window::draw_rows_any_scale(int first, int end) {
-  const Layout l = layout();
-  staging_.resize(kPixels);
-  for (int y = first; y < end; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const size_t i = static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(x);
-      const Rgb8 c = palette_[shown_[i] & 15u];
-      staging_[i] =
-          0xFF000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-    }
-  }
   SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
       staging_.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
   if (picture == nullptr) return SDL_Rect{0, 0, 0, 0};
