@@ -1,22 +1,22 @@
 // The browser host. The page's script (web/sorgenti.js) turns mouse and key
 // events into calls of the exported functions below; the host queues them and
-// hands them to the machine one per poll. Frames are converted through the
-// palette into an RGBA buffer that the page puts on its canvas at the next
-// animation frame. Every wait yields to the browser through emscripten_sleep, and
-// so does a poll when the program has not waited for a while, so the page stays
-// responsive even while the program draws as fast as it can.
+// hands them to the machine one per poll. The rows of a frame that changed are
+// converted through the palette into an RGBA buffer that the page puts on its
+// canvas at the next animation frame. Every wait yields to the browser through emscripten_sleep,
+// and so does a poll when the program has not waited for a while, so the page stays responsive even
+// while the program draws as fast as it can.
 #include "platform/web_host.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/present_converter.h"
 #include "platform/timer.h"
 
 // The page's side, reached through the object that web/sorgenti.js hands to the
@@ -81,6 +81,7 @@ class WebHost final : public Host {
       return false;
     }
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
+    converter_.invalidate();
     last_yield_ms_ = emscripten_get_now();
     return true;
   }
@@ -118,25 +119,10 @@ class WebHost final : public Host {
   }
 
   void present(const Screen& screen) override {
-    const bool all = screen.palette_changed();
-    std::array<uint32_t, kColours> lut{};
-    const auto palette = screen.palette_rgb8();
-    for (int i = 0; i < kColours; ++i) {
-      // Little-endian memory: bytes red, green, blue, alpha as ImageData wants.
-      lut[static_cast<size_t>(i)] = 0xff000000u | static_cast<uint32_t>(palette[i].b) << 16 |
-                                    static_cast<uint32_t>(palette[i].g) << 8 | palette[i].r;
-    }
-    int top = kScreenHeight, bottom = -1;
-    for (int y = 0; y < kScreenHeight; ++y) {
-      if (!all && !screen.row_dirty(y)) continue;
-      const uint8_t* src = screen.row(y);
-      uint32_t* dst = &rgba_[static_cast<size_t>(y) * kScreenWidth];
-      for (int x = 0; x < kScreenWidth; ++x) dst[x] = lut[src[x] & 15u];
-      top = std::min(top, y);
-      bottom = y;
-    }
-    if (bottom < 0) return;
-    page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), top, bottom);
+    const RowBand band =
+        converter_.convert(screen, rgba_.data(), static_cast<size_t>(kScreenWidth));
+    if (band.empty()) return;
+    page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), band.first, band.end - 1);
   }
 
   bool next_event(InputEvent& event) override {
@@ -197,6 +183,8 @@ class WebHost final : public Host {
     page_paused(0);
   }
 
+  // ImageData's bytes red, green, blue, alpha.
+  PresentConverter converter_{kRgbaBytes};
   std::vector<uint32_t> rgba_;
   double paused_ms_ = 0;
   double last_yield_ms_ = 0;
