@@ -32,7 +32,7 @@ std::string contents(const std::string& path) {
 }
 
 // Where the program should be when the window is closed or a signal arrives.
-enum class Moment { main_loop, reading, animation };
+enum class Moment { main_loop, reading, animation, exit_dialog };
 
 class DesktopProgram : public ::testing::Test {
  protected:
@@ -94,6 +94,9 @@ class DesktopProgram : public ::testing::Test {
       click_at(60, 90);  // "DISEGNA ONDA"
       ASSERT_TRUE(pointer_becomes(false)) << "the animation hides the pointer";
       std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past its first delay
+    } else if (m == Moment::exit_dialog) {
+      click_at(10, 10);                                             // the exit box
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the dialog is drawn
     }
   }
 
@@ -182,13 +185,16 @@ TEST_P(DesktopProgramEnd, CtrlCAndTermEndCleanlyWithTheirUsualStatus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(When, DesktopProgramEnd,
-                         ::testing::Values(Moment::main_loop, Moment::reading, Moment::animation),
+                         ::testing::Values(Moment::main_loop, Moment::reading, Moment::animation,
+                                           Moment::exit_dialog),
                          [](const auto& info) {
                            switch (info.param) {
                              case Moment::main_loop:
                                return std::string("InTheMainLoop");
                              case Moment::reading:
                                return std::string("InAReading");
+                             case Moment::exit_dialog:
+                               return std::string("InTheExitDialog");
                              default:
                                return std::string("InAnAnimation");
                            }

@@ -1,7 +1,7 @@
-// The program binary meeting faults: no display, a signal in every state it can
-// be in, and an input script that runs out in the middle of things. Each run is
-// a child in a process group of its own, so that nothing can be left behind.
-#include <dlfcn.h>
+// The program binary meeting faults: a signal in every state it can be in, and
+// an input script that runs out in the middle of things. Each run is a child in
+// a process group of its own, so that nothing can be left behind. (The desktop
+// window's close button and signals are tested with the window itself.)
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
@@ -18,29 +18,19 @@
 #include <thread>
 #include <vector>
 
-// Last: its macros (None, Bool, Status) would spoil the headers above.
-#include <X11/Xlib.h>
-
 #include "tests/support/test_files.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The folder of this file, for the test data beside it.
-const std::string kSourceFolder = [] {
-  const std::string file = __FILE__;
-  return file.substr(0, file.rfind('/'));
-}();
-
 // A run of the program with its own environment changes ("NAME=value" sets,
-// "NAME" removes), standard output and error kept in files of the folder.
+// "NAME" removes), standard input closed, standard output and error kept in a
+// file of the folder.
 class Child {
  public:
-  enum class Input { closed, null };
-
   Child(const std::string& binary, const std::vector<std::string>& environment,
-        const std::string& folder, Input input, const std::vector<std::string>& arguments = {})
+        const std::string& folder)
       : output_(folder + "/" + std::to_string(++runs_) + ".txt") {
     pid_ = fork();
     if (pid_ != 0) return;
@@ -59,11 +49,8 @@ class Child {
     dup2(out, 2);
     close(out);
     close(0);
-    if (input == Input::null) open("/dev/null", O_RDONLY);
-    std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
+    execv(binary.c_str(), argv);
     _exit(127);
   }
 
@@ -145,37 +132,6 @@ const State kStates[] = {
     {"exit dialog", "wait 200\n" + click(10, 10) + "wait 200\n", 2},
 };
 
-// What a window manager's close button sends to the program's window. The X
-// library is loaded here at run time; the test program does not link it.
-bool close_window(const std::string& display, const std::string& title) {
-  FILE* search = popen(
-      ("DISPLAY=" + display + " xdotool search --name '" + title + "' 2>/dev/null").c_str(), "r");
-  if (search == nullptr) return false;
-  unsigned long window = 0;
-  const bool found = std::fscanf(search, "%lu", &window) == 1;
-  pclose(search);
-  void* x11 = dlopen("libX11.so.6", RTLD_NOW);
-  if (!found || x11 == nullptr) return false;
-  const auto open = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-  const auto atom =
-      reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
-  const auto send =
-      reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
-  const auto close = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
-  Display* d = open != nullptr ? open(display.c_str()) : nullptr;
-  if (d == nullptr || atom == nullptr || send == nullptr || close == nullptr) return false;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = atom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = static_cast<long>(atom(d, "WM_DELETE_WINDOW", False));
-  e.xclient.data.l[1] = CurrentTime;
-  const bool sent = send(d, window, False, NoEventMask, &e) != 0;
-  close(d);  // flushes the event
-  return sent;
-}
-
 class FaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -191,62 +147,6 @@ class FaultsTest : public ::testing::Test {
   std::string folder_;
 };
 
-// The desktop window's other moments are tested with the window itself; this
-// is the one left: the exit dialog open (and no audio device either). The close
-// button ends the run with status 0, a signal as that signal would.
-TEST_F(FaultsTest, CloseButtonAndSignalsEndTheDesktopWindowInTheExitDialog) {
-  if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
-  const std::string display = ":" + std::to_string(200 + getpid() % 700);
-  Child x("/usr/bin/Xvfb", {}, folder_, Child::Input::null,
-          {display, "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-  const std::string socket = "/tmp/.X11-unix/X" + display.substr(1);
-  for (int i = 0; i < 500 && access(socket.c_str(), F_OK) != 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_EQ(access(socket.c_str(), F_OK), 0) << "Xvfb did not start";
-  const std::string leaks = std::string("LSAN_OPTIONS=suppressions=") + kSourceFolder +
-                            "/data/program_desktop_lsan.supp:print_suppressions=0";
-
-  for (const int sig : {0, SIGINT, SIGTERM}) {
-    SCOPED_TRACE(sig == 0 ? "close button" : sig == SIGINT ? "SIGINT" : "SIGTERM");
-    std::remove((folder_ + "/dialog.png").c_str());
-    write_script("wait 300\n" + click(10, 10) + "shot dialog.png\nwait 600000\n");
-    Child run(binary_,
-              {"SORGENTI_HOST=desktop", "SORGENTI_SCRIPT=lesson.script", "DISPLAY=" + display,
-               "SDL_AUDIODRIVER=no-such-driver", "SORGENTI_SPEED", leaks},
-              folder_, Child::Input::closed);
-    ASSERT_TRUE(run.started());
-    // The script takes its screenshot once the dialog is open.
-    int status = 0;
-    bool open = false;
-    for (int i = 0; i < 200 && !open; ++i) {
-      if (run.wait(std::chrono::milliseconds(50), status)) {
-        if (run.output().find("no desktop window") != std::string::npos) {
-          GTEST_SKIP() << "built without the desktop window";
-        }
-        FAIL() << "ended before the signal: " << run.output();
-      }
-      open = png_complete(folder_ + "/dialog.png");
-    }
-    ASSERT_TRUE(open) << "the dialog was not reached";
-    const auto asked = Clock::now();
-    if (sig == 0) {
-      ASSERT_TRUE(close_window(display, "SORGENTI E FRONTI"));
-    } else {
-      run.signal(sig);
-    }
-    ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running 1 s later";
-    EXPECT_LT(Clock::now() - asked, std::chrono::seconds(1));
-    if (sig == 0) {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.output();
-    } else {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status << run.output();
-    }
-    EXPECT_TRUE(run.nothing_left());
-  }
-  x.signal(SIGTERM);
-}
-
 // A headless machine runs on its own clock: the long wait at the end of each
 // script keeps it busy in that state for far longer than the test waits.
 TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
@@ -256,7 +156,7 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
       write_script(state.script + "wait 4294967295\n");
       Child run(binary_,
                 {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=lesson.script", "SORGENTI_SPEED"},
-                folder_, Child::Input::closed);
+                folder_);
       ASSERT_TRUE(run.started());
       int status = 0;
       ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
@@ -280,7 +180,7 @@ TEST_F(FaultsTest, ScriptEndingInAnyStateLeavesCompleteFiles) {
     write_script("record state.gif\n" + state.script + "shot state.png\n");
     Child run(binary_,
               {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=lesson.script", "SORGENTI_SPEED"},
-              folder_, Child::Input::closed);
+              folder_);
     ASSERT_TRUE(run.started());
     int status = 0;
     ASSERT_TRUE(run.wait(std::chrono::seconds(60), status));
