@@ -3,27 +3,20 @@
 #include <benchmark/benchmark.h>
 
 #include <iostream>
-#include <memory>
 #include <string>
 
+#include "bench/support/bench_machine.h"
 #include "platform/console.h"
 #include "platform/console_numbers.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 
 namespace {
 
-void start_machine() {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-}
-
 // A whole row of text, as console_write draws it.
 void BM_ConsoleLine(benchmark::State& state) {
-  start_machine();
+  start_bench_machine(1, true);
   std::string line;
   for (int i = 0; i < 80; ++i) line += static_cast<char>('A' + i % 26);
   for (auto _ : state) {
@@ -38,7 +31,7 @@ BENCHMARK(BM_ConsoleLine);
 
 // The same row through std::cout, with accented letters decoded from UTF-8.
 void BM_ConsoleLineThroughCout(benchmark::State& state) {
-  start_machine();
+  start_bench_machine(1, true);
   std::string line;
   for (int i = 0; i < 40; ++i)
     line +=
@@ -55,7 +48,7 @@ BENCHMARK(BM_ConsoleLineThroughCout);
 
 // One summary value: a float in the default format, drawn.
 void BM_ConsoleFloat(benchmark::State& state) {
-  start_machine();
+  start_bench_machine(1, true);
   float value = 1.2345678f;
   for (auto _ : state) {
     gotoxy(20, 4);

@@ -9,43 +9,22 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "app/animazione.h"
 #include "app/stato.h"
-#include "platform/console.h"
+#include "bench/support/bench_machine.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
 #include "platform/present_converter.h"
 #include "platform/screen.h"
-#include "platform/timer.h"
 
 namespace {
 
-constexpr int kLeft = 24, kTop = 124, kRight = 616, kBottom = 456;
+constexpr int kLeft = kViewLeft, kTop = kViewTop, kRight = kViewRight, kBottom = kViewBottom;
 constexpr size_t kScreenBytes = size_t{platform::kScreenWidth} * platform::kScreenHeight;
 
-void start_machine() {
-  static bool started = false;
-  if (started) return;
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
-  platform::set_speed(0);
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  platform::console_detach();  // the report goes to the terminal, not the screen
-  started = true;
-}
-
-void animation_viewport() {
-  setviewport(kLeft, kTop, kRight, kBottom, 1);
-  setfillstyle(FILL_SOLID, 0);
-  setcolor(8);
-}
-
 void BM_ClearBar(benchmark::State& state) {
-  start_machine();
+  start_bench_machine();
   animation_viewport();
   for (auto _ : state) {
     bar(0, 0, kRight - kLeft, kBottom - kTop);
@@ -66,11 +45,9 @@ void BM_ClearMemset(benchmark::State& state) {
 
 // The frame of the animation itself: clear, source, fronts newest first.
 void frame_of(benchmark::State& state, int16_t fronts) {
-  start_machine();
+  start_bench_machine();
   animation_viewport();
-  sx = 300;
-  no = fronts;
-  for (int16_t k = 1; k <= fronts; ++k) o[k] = {300, static_cast<int16_t>(32767 - k % 50)};
+  wrapped_fronts(fronts);
   const uint64_t before = platform::screen().pixels_written();
   for (auto _ : state) {
     disegna_scena();
@@ -91,7 +68,7 @@ void BM_CulledFrame(benchmark::State& state) {
 // Presents: the screen as the animation leaves it, converted as a host does.
 struct PresentBench {
   PresentBench() : picture(kScreenBytes) {
-    start_machine();
+    start_bench_machine();
     platform::screen().mark_all_dirty();
     converter.convert(platform::screen(), picture.data(), platform::kScreenWidth);
     platform::screen().clear_dirty();

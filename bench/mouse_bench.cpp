@@ -2,25 +2,17 @@
 // clock, presents and input move on) and a plain driver call without one.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
+#include "bench/support/bench_machine.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 
 namespace {
 
-void start_machine() {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-}
-
 // The main loop's idle pass: one press test, nothing drawn, no input.
 void BM_MousePollIdle(benchmark::State& state) {
-  start_machine();
+  start_bench_machine(1);
   for (auto _ : state) benchmark::DoNotOptimize(mousespremuto());
   closegraph();
 }
@@ -28,7 +20,7 @@ BENCHMARK(BM_MousePollIdle);
 
 // A poll after each pixel drawn: the clock is charged and a frame may be shown.
 void BM_MousePollAfterDrawing(benchmark::State& state) {
-  start_machine();
+  start_bench_machine(1);
   int x = 0;
   for (auto _ : state) {
     putpixel(x, 10, 12);
@@ -41,7 +33,7 @@ BENCHMARK(BM_MousePollAfterDrawing);
 
 // A driver function that does not poll.
 void BM_MouseShowHide(benchmark::State& state) {
-  start_machine();
+  start_bench_machine(1);
   for (auto _ : state) {
     nascondimouse();
     mostramouse();

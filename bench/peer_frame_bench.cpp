@@ -11,33 +11,18 @@
 
 #include <cmath>
 #include <cstdint>
-#include <memory>
 
 #include "app/animazione.h"
 #include "app/extended_arithmetic.h"
 #include "app/stato.h"
-#include "platform/console.h"
+#include "bench/support/bench_machine.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
 #include "platform/screen.h"
-#include "platform/timer.h"
 
 namespace {
 
-// The animation's viewport on the screen.
-constexpr int kLeft = 24, kTop = 124, kWidth = 593, kHeight = 333;
-
-void start_machine() {
-  static bool started = false;
-  if (started) return;
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
-  platform::set_speed(0);
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  platform::console_detach();  // the report goes to the terminal, not the screen
-  started = true;
-}
+constexpr int kLeft = kViewLeft, kTop = kViewTop;
+constexpr int kWidth = kViewRight - kViewLeft + 1, kHeight = kViewBottom - kViewTop + 1;
 
 // The wave table after n emissions of a still run, each followed by its
 // interval of frames, computed as the run computes it.
@@ -56,11 +41,9 @@ void real_run_fronts(int16_t n) {
 }
 
 void BM_OurFrame(benchmark::State& state) {
-  start_machine();
+  start_bench_machine();
   real_run_fronts(static_cast<int16_t>(state.range(0)));
-  setviewport(kLeft, kTop, kLeft + kWidth - 1, kTop + kHeight - 1, 1);
-  setfillstyle(FILL_SOLID, 0);
-  setcolor(8);
+  animation_viewport();
   for (auto _ : state) {
     disegna_scena();
     benchmark::ClobberMemory();

@@ -2,20 +2,20 @@
 // adding it to a recording, and writing a screenshot.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_machine.h"
 #include "platform/gif_recorder.h"
 #include "platform/graphics.h"
 #include "platform/headless_host.h"
-#include "platform/machine.h"
 #include "platform/png_writer.h"
 #include "platform/screen.h"
+#include "platform/timer.h"
 
 namespace {
 
-constexpr uint64_t kRefreshNs = 16'666'667;
+using platform::kRefreshNs;
 constexpr size_t kPixels = static_cast<size_t>(platform::kScreenWidth) * platform::kScreenHeight;
 
 // A frame of the animation: the viewport cleared and a few dozen fronts drawn.
@@ -36,9 +36,7 @@ BENCHMARK(BM_HeadlessPresent);
 
 // One animation frame added to a GIF: the changed rectangle found and encoded.
 void BM_RecordAnimationFrame(benchmark::State& state) {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
+  start_bench_machine(1, true);
   std::vector<std::vector<uint8_t>> frames;
   for (int n = 0; n < 12; ++n) {
     draw_frame(n);

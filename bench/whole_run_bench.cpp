@@ -9,29 +9,14 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 
 #include "app/animazione.h"
 #include "app/extended_arithmetic.h"
 #include "app/stato.h"
-#include "mouse/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
+#include "bench/support/bench_machine.h"
 #include "platform/timer.h"
 
 namespace {
-
-void start_machine(double speed) {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-  platform::console_detach();  // the report goes to the terminal, not the screen
-  platform::set_speed(speed);
-  mousereset();
-  mostramouse();
-}
 
 void one_run() {
   velox_s = 0;
@@ -49,7 +34,7 @@ int frames_per_interval() {
 
 // Emulated nanoseconds of one run at the machine's own pace.
 double emulated_ns_of_a_run() {
-  start_machine(1);
+  start_bench_machine(1);
   const uint64_t before = platform::emulated_ns();
   one_run();
   return static_cast<double>(platform::emulated_ns() - before);
@@ -57,7 +42,7 @@ double emulated_ns_of_a_run() {
 
 void BM_WholeRun(benchmark::State& state) {
   const double emulated = emulated_ns_of_a_run();
-  start_machine(0);
+  start_bench_machine(0);
   double wall = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();

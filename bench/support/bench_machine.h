@@ -1,0 +1,20 @@
+// What the benchmarks share: a fresh headless machine and the animation's scene.
+#pragma once
+
+#include <cstdint>
+
+// The animation's viewport on the screen: (24,124)–(616,456), 593 × 333 pixels.
+constexpr int kViewLeft = 24, kViewTop = 124, kViewRight = 616, kViewBottom = 456;
+
+// A fresh headless machine with graphics started and the pointer shown, at the
+// given speed (0: drawing costs no emulated time). Graphics start-up points
+// std::cout at the emulated screen; unless console is true it is given back to
+// the report at once.
+void start_bench_machine(double speed = 0, bool console = false);
+
+// The viewport, fill and drawing colour as a run sets them.
+void animation_viewport();
+
+// n fronts centred in the viewport whose radii have wrapped to just below 32767,
+// so that none of them touches it.
+void wrapped_fronts(int16_t n);
