@@ -88,7 +88,7 @@ void disegna_movimento() {
 void disegna_onda() {
   nascondimouse();
   barra(20, 120, 620, 460);
-  setfillstyle(FILL_SOLID, 0);
+  setfillstyle(FILL_SOLID, kBlack);
   if (velox_s == 0 && accel_s == 0) {
     disegna_ferma();
   } else {

@@ -4,6 +4,7 @@
 
 #include "app/bottoni.h"
 #include "app/stato.h"
+#include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
@@ -42,7 +43,7 @@ void scrivi_onda() {
 
 void nuova_onda() {
   nascondimouse();
-  setfillstyle(FILL_SOLID, 1);
+  setfillstyle(FILL_SOLID, kDarkGrey);  // the window's own background
   bar(10, 110, 630, 470);
   barra(20, 120, 550, 200);
   int riga = 9;

@@ -2,6 +2,7 @@
 // dark-green shapes outlined in green.
 #include <array>
 
+#include "graph/colori.h"
 #include "graph/graph.h"
 #include "graph/parola.h"
 #include "platform/graphics.h"
@@ -13,7 +14,7 @@ struct Disc {
 };
 
 // Drawn in this order, each over the last, around the centre (x−17, y+17).
-constexpr std::array<Disc, 3> kDiscs = {{{12, 8}, {11, 7}, {10, 0}}};
+constexpr std::array<Disc, 3> kDiscs = {{{12, kGreen}, {11, kDarkGreen}, {10, kBlack}}};
 
 struct Segment {
   int x1, y1, x2, y2;  // offsets from (x, y)
@@ -52,9 +53,9 @@ void sigillo(int x, int y) {
     setcolor(d.colour);
     pieslice(cx, cy, 0, 360, d.radius);
   }
-  setcolor(8);
+  setcolor(kGreen);
   for (const Segment& s : kLines)
     line(parola(x + s.x1), parola(y + s.y1), parola(x + s.x2), parola(y + s.y2));
-  setfillstyle(FILL_SOLID, 7);
-  for (const Seed& s : kSeeds) floodfill(parola(x + s.x), parola(y + s.y), 8);
+  setfillstyle(FILL_SOLID, kDarkGreen);
+  for (const Seed& s : kSeeds) floodfill(parola(x + s.x), parola(y + s.y), kGreen);
 }
