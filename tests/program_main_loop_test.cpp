@@ -35,13 +35,6 @@ class ProgramTest : public MachineTest {
     script(text);
     return run(programma);
   }
-
-  int count(int x0, int y0, int x1, int y1, uint8_t colour) const {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) n += pixel(x, y) == colour;
-    return n;
-  }
 };
 
 TEST_F(ProgramTest, StartUpDrawsTheMainScreen) {

@@ -75,13 +75,6 @@ class HostileEntriesTest : public MachineTest {
     velox_s = accel_s = tempo = velox_o = 0;
     no = 0;
   }
-
-  int count(int x0, int y0, int x1, int y1, uint8_t colour) const {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) n += pixel(x, y) == colour;
-    return n;
-  }
 };
 
 TEST_F(HostileEntriesTest, LessonsRunAndShowWhatTheConversionsGive) {

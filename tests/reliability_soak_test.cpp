@@ -102,13 +102,6 @@ Typed typed_value(Random& random, float before, float limit, float low, float hi
 
 class SoakTest : public MachineTest {
  protected:
-  int count(int x0, int y0, int x1, int y1, uint8_t colour) const {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) n += pixel(x, y) == colour;
-    return n;
-  }
-
   std::vector<uint8_t> outside_drawing_panel() const {
     std::vector<uint8_t> v;
     for (int y = 0; y < platform::kScreenHeight; ++y)

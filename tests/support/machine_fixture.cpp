@@ -48,6 +48,13 @@ uint8_t MachineTest::pixel(int x, int y) const {
   return platform::screen().pixel(x, y);
 }
 
+int MachineTest::count(int x0, int y0, int x1, int y1, uint8_t colour) const {
+  int n = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) n += pixel(x, y) == colour;
+  return n;
+}
+
 bool MachineTest::cells_show(int col, int row, const std::string& utf8) const {
   using platform::screen;
   // Writes the text again over a copy of the screen: where the cells already

@@ -27,6 +27,8 @@ class MachineTest : public ::testing::Test {
 
   // A screen pixel, whatever the viewport.
   uint8_t pixel(int x, int y) const;
+  // How many pixels of the rectangle (corners inclusive) show the colour.
+  int count(int x0, int y0, int x1, int y1, uint8_t colour) const;
 
   // True when the console cells from (col, row) on show exactly what the console
   // draws for utf8 written there.
