@@ -13,6 +13,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/script.h"
+#include "platform/signals.h"
 #include "platform/timer.h"
 
 #ifdef SORGENTI_HAVE_DESKTOP
@@ -124,6 +125,7 @@ int boot(void (*program)()) {
   }
 
   power_on(std::move(chosen));
+  catch_signals();
   int status = 0;
   try {
     program();
@@ -134,6 +136,7 @@ int boot(void (*program)()) {
     throw;
   }
   if (!shut_down() && status == 0) status = kScriptFileFailed;
+  release_signals();
   return status;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
+#include "platform/signals.h"
 
 namespace platform {
 namespace {
@@ -106,8 +107,10 @@ void dispatch(const InputEvent& e) {
   }
 }
 
-// At most one input event; true when one came.
+// At most one input event; true when one came. A signal switches the machine
+// off before any event.
 bool take_event(Host& h) {
+  if (const int sig = caught_signal(); sig != 0) throw PowerOff{128 + sig};
   InputEvent e;
   if (!h.next_event(e)) return false;
   dispatch(e);

@@ -148,12 +148,14 @@ class FaultsTest : public ::testing::Test {
 };
 
 // A headless machine runs on its own clock: the long wait at the end of each
-// script keeps it busy in that state for far longer than the test waits.
+// script keeps it busy in that state for far longer than the test waits. The
+// signal ends the run as the signal would, and the recording is complete.
 TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
   for (const State& state : kStates) {
     for (const int sig : {SIGINT, SIGTERM}) {
       SCOPED_TRACE(std::string(state.name) + (sig == SIGINT ? ", SIGINT" : ", SIGTERM"));
-      write_script(state.script + "wait 4294967295\n");
+      std::remove((folder_ + "/state.gif").c_str());
+      write_script("record state.gif\n" + state.script + "wait 4294967295\n");
       Child run(binary_,
                 {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=lesson.script", "SORGENTI_SPEED"},
                 folder_);
@@ -164,6 +166,7 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
       ASSERT_TRUE(run.wait(std::chrono::seconds(1), status))
           << "still running 1 s after the signal";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      EXPECT_GE(gif_frames(folder_ + "/state.gif"), state.frames);
       EXPECT_TRUE(run.nothing_left());
     }
   }

@@ -9,8 +9,8 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/quiet_stderr.h"
-#include "platform/desktop/signals.h"
 #include "platform/png_writer.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -99,7 +99,6 @@ bool DesktopHost::open(std::string& error) {
   sdl_started_ = true;
   SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
   SDL_StartTextInput();
-  catch_signals();
   queue_.clear();
   quit_status_ = -1;
   paused_ = false;
@@ -121,7 +120,6 @@ void DesktopHost::close() {
     SDL_Quit();
     sdl_started_ = false;
   }
-  release_signals();
 }
 
 uint64_t DesktopHost::raw_ns() const {
@@ -191,6 +189,7 @@ void DesktopHost::pump() {
       handle(event);
     }
   }
+  // A signal also ends a pause, which holds the machine inside the host.
   if (const int sig = caught_signal(); sig != 0 && !quitting()) quit_status_ = 128 + sig;
   if (title_until_ != 0 && now >= title_until_) show_title(kTitle, false);
 }

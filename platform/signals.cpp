@@ -1,10 +1,10 @@
-#include "platform/desktop/signals.h"
+#include "platform/signals.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-namespace platform::desktop {
+namespace platform {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM};
@@ -53,4 +53,4 @@ int caught_signal() {
   return caught;
 }
 
-}  // namespace platform::desktop
+}  // namespace platform
