@@ -1,5 +1,5 @@
-// The emulated mouse driver: functions 0, 21h and 1–8 of the software
-// interrupt 33h over one pointer, three buttons and a visibility counter.
+// The emulated mouse driver: functions 0, 21h and 1–8 of its register-level
+// entry over one pointer, three buttons and a visibility counter.
 #include "platform/mouse_driver.h"
 
 #include <algorithm>

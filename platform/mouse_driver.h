@@ -1,5 +1,5 @@
 // The emulated mouse driver, reached through one register-level entry point as
-// the software interrupt 33h was. It keeps the pointer position within its
+// the driver's software interrupt was. It keeps the pointer position within its
 // limits, the button status word, press and release counts cleared on read and
 // the pointer's visibility counter.
 #pragma once
