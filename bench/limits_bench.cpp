@@ -73,6 +73,15 @@ struct PresentBench {
     converter.convert(platform::screen(), picture.data(), platform::kScreenWidth);
     platform::screen().clear_dirty();
   }
+  // One present as a host makes it; the rows it converted.
+  uint64_t present() {
+    const uint64_t before = converter.rows_converted();
+    converter.convert(platform::screen(), picture.data(), platform::kScreenWidth);
+    platform::screen().clear_dirty();
+    benchmark::ClobberMemory();
+    return converter.rows_converted() - before;
+  }
+
   platform::PresentConverter converter;
   std::vector<uint32_t> picture;
 };
@@ -109,11 +118,7 @@ void BM_PresentAnimationFrame(benchmark::State& state) {
     for (int16_t k = 1; k <= no; ++k) o[k] = {300, static_cast<int16_t>((no - k + 1) * 8 + grow)};
     disegna_scena();
     state.ResumeTiming();
-    const uint64_t r0 = b.converter.rows_converted();
-    b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
-    rows += b.converter.rows_converted() - r0;
-    platform::screen().clear_dirty();
-    benchmark::ClobberMemory();
+    rows += b.present();
   }
   setviewport(0, 0, 639, 479, 1);
   state.counters["rows_converted"] =
@@ -134,11 +139,7 @@ void BM_PresentUnchanged(benchmark::State& state) {
     state.PauseTiming();
     disegna_scena();
     state.ResumeTiming();
-    const uint64_t r0 = b.converter.rows_converted();
-    b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
-    rows += b.converter.rows_converted() - r0;
-    platform::screen().clear_dirty();
-    benchmark::ClobberMemory();
+    rows += b.present();
   }
   setviewport(0, 0, 639, 479, 1);
   state.counters["rows_converted"] = static_cast<double>(rows);
