@@ -2,12 +2,13 @@
 // written as the rectangle that changed, over the picture before it.
 #include "platform/gif_recorder.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "platform/file_replace.h"
 
 namespace platform {
 namespace {
@@ -73,19 +74,23 @@ void GifRecorder::set_error(const std::string& what) {
 bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
                         const std::array<Rgb8, kColours>& palette, uint64_t at_ns,
                         std::string& error) {
-  // Opened here rather than by giflib, so the file gets the usual permissions.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    error = path + ": cannot be written";
+  auto file = std::make_unique<FileReplacement>();
+  std::string reason;
+  if (!file->open(path, reason)) {
+    error = path + ": cannot be written (" + reason + ")";
     return false;
   }
+  // giflib closes the descriptor it is given: it gets a copy.
+  const int fd = ::dup(file->descriptor());
   int code = 0;
-  GifFileType* gif = EGifOpenFileHandle(fd, &code);
+  GifFileType* gif = fd >= 0 ? EGifOpenFileHandle(fd, &code) : nullptr;
   if (gif == nullptr) {
-    ::close(fd);
-    error = path + ": cannot be written (" + GifErrorString(code) + ")";
+    if (fd >= 0) ::close(fd);
+    error = path + ": cannot be written" +
+            (code != 0 ? std::string(" (") + GifErrorString(code) + ")" : "");
     return false;
   }
+  file_ = std::move(file);
   gif_ = gif;
   path_ = path;
   error_.clear();
@@ -188,9 +193,11 @@ bool GifRecorder::stop(uint64_t at_ns, std::string& error) {
   int code = 0;
   if (EGifCloseFile(gif_, &code) == GIF_ERROR) set_error("cannot be completed");
   gif_ = nullptr;
+  std::string reason;
+  if (error_.empty() && !file_->commit(reason)) set_error("cannot be completed (" + reason + ")");
+  file_.reset();  // an unfinished replacement is removed
   if (!error_.empty()) {
     error = error_;
-    std::remove(path_.c_str());
     return false;
   }
   return true;

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/file_replace.h"
 #include "platform/screen.h"
 
 struct GifFileType;
@@ -37,6 +39,7 @@ class GifRecorder {
   void set_error(const std::string& what);
 
   GifFileType* gif_ = nullptr;
+  std::unique_ptr<FileReplacement> file_;  // the file written, until complete
   std::string path_;
   std::string error_;
   std::array<Rgb8, kColours> global_palette_{};

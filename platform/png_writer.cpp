@@ -2,9 +2,12 @@
 #include "platform/png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <vector>
+
+#include "platform/file_replace.h"
 
 namespace platform {
 namespace {
@@ -68,8 +71,17 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
   png_color colours[kColours];
   for (int i = 0; i < kColours; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  FileReplacement target;
+  std::string reason;
+  if (!target.open(path, reason)) {
+    error = path + ": cannot be written (" + reason + ")";
+    return false;
+  }
+  // libpng writes through a stream of its own over a copy of the descriptor.
+  const int fd = dup(target.descriptor());
+  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (file == nullptr) {
+    if (fd >= 0) close(fd);
     error = path + ": cannot be written";
     return false;
   }
@@ -79,7 +91,10 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
   if (!encoded || !closed) {
     error = path + ": cannot be written" +
             (state.message[0] ? std::string(" (") + state.message + ")" : "");
-    std::remove(path.c_str());
+    return false;  // an unfinished replacement is removed
+  }
+  if (!target.commit(reason)) {
+    error = path + ": cannot be written (" + reason + ")";
     return false;
   }
   return true;

@@ -80,7 +80,7 @@ TEST_F(ScriptBootTest, AFileThatCannotBeWrittenEndsWithStatus3) {
   write_text(folder_ + "/s.script", "wait 100\nshot no/such/folder/a.png\n");
   const Outcome r = run("SORGENTI_SCRIPT=s.script");
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.errors, "s.script:2: no/such/folder/a.png: cannot be written\n");
+  EXPECT_EQ(r.errors, "s.script:2: no/such/folder/a.png: cannot be written (No such file or directory)\n");
 }
 
 TEST_F(ScriptBootTest, ALessonGivesTheSameFilesEveryTime) {

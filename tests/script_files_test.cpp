@@ -188,7 +188,7 @@ TEST_F(ScriptFilesTest, AFileThatCannotBeWrittenSwitchesOffWithItsReason) {
     for (;;) kbhit();
   }));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "script:2: /nonexistent/folder/a.png: cannot be written\n");
+            "script:2: /nonexistent/folder/a.png: cannot be written (No such file or directory)\n");
 }
 
 TEST_F(ScriptFilesTest, ARecordingIsCompletedWhenTheRunEnds) {
