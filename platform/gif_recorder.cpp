@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint64_t kCentisecondNs = 10'000'000;
 constexpr uint64_t kLeastHoldCs = 2;
+constexpr uint64_t kLongestHoldCs = 65535;
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
 struct ColourMap {
@@ -121,11 +122,20 @@ bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
   return true;
 }
 
-// Writes the pending frame, held on screen until until_ns.
+// The part of a hold that one frame carries: a GIF delay is at most 65,535 cs,
+// and no part is left so short that viewers would stretch it.
+uint64_t next_part(uint64_t hold_cs) {
+  if (hold_cs <= kLongestHoldCs) return hold_cs;
+  if (hold_cs - kLongestHoldCs < kLeastHoldCs) return hold_cs - kLeastHoldCs;
+  return kLongestHoldCs;
+}
+
+// Writes the pending frame, held on screen until until_ns. A hold too long for
+// one frame goes on in frames of one unchanged pixel.
 void GifRecorder::write_pending(uint64_t until_ns) {
   const uint64_t total_cs = until_ns > start_ns_ ? (until_ns - start_ns_) / kCentisecondNs : 0;
-  const uint64_t delay = total_cs > centiseconds_written_ ? total_cs - centiseconds_written_ : 0;
-  centiseconds_written_ += delay;
+  uint64_t hold = total_cs > centiseconds_written_ ? total_cs - centiseconds_written_ : 0;
+  centiseconds_written_ += hold;
   if (!error_.empty()) return;
 
   const bool new_palette = !have_written_ || !same_palette(pending_palette_, written_palette_);
@@ -136,38 +146,48 @@ void GifRecorder::write_pending(uint64_t until_ns) {
     box = changed(pending_, written_);
     if (box.empty()) box = {0, 0, 0, 0};
   }
+  do {
+    const uint64_t part = next_part(hold);
+    if (!put_frame(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1, part)) {
+      return;
+    }
+    hold -= part;
+    box = {0, 0, 0, 0};
+  } while (hold > 0);
+  written_ = pending_;
+  written_palette_ = pending_palette_;
+  have_written_ = true;
+}
 
+// A rectangle of the pending frame, shown for delay_cs.
+bool GifRecorder::put_frame(int left, int top, int width, int height, uint64_t delay_cs) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(std::min<uint64_t>(delay, 65535));
+  control.DelayTime = static_cast<int>(delay_cs);
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
     set_error("cannot be written");
-    return;
+    return false;
   }
 
-  const int width = box.right - box.left + 1;
-  const int height = box.bottom - box.top + 1;
   const bool local = !same_palette(pending_palette_, global_palette_);
   const ColourMap map(pending_palette_);
-  if (EGifPutImageDesc(gif_, box.left, box.top, width, height, false, local ? map.map : nullptr) ==
+  if (EGifPutImageDesc(gif_, left, top, width, height, false, local ? map.map : nullptr) ==
       GIF_ERROR) {
     set_error("cannot be written");
-    return;
+    return false;
   }
-  for (int y = box.top; y <= box.bottom; ++y) {
-    uint8_t* row = &pending_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(box.left)];
+  for (int y = top; y < top + height; ++y) {
+    uint8_t* row = &pending_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(left)];
     if (EGifPutLine(gif_, row, width) == GIF_ERROR) {
       set_error("cannot be written");
-      return;
+      return false;
     }
   }
-  written_ = pending_;
-  written_palette_ = pending_palette_;
-  have_written_ = true;
+  return true;
 }
 
 void GifRecorder::add_frame(const uint8_t* pixels, const std::array<Rgb8, kColours>& palette,
