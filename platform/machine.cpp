@@ -14,6 +14,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/script.h"
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 #include "platform/timer.h"
 
 #ifdef SORGENTI_HAVE_DESKTOP
@@ -89,6 +90,7 @@ Settings settings_from_environment() {
 }
 
 int boot(void (*program)()) {
+  open_missing_standard_streams();
   const Settings settings = settings_from_environment();
   if (!settings.error.empty()) {
     std::cerr << settings.error << '\n';
