@@ -2,8 +2,6 @@
 // environment asks for.
 #include "platform/machine.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <iostream>
 
@@ -13,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/script.h"
+#include "platform/setting_number.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 #include "platform/timer.h"
@@ -74,16 +73,10 @@ Settings settings_from_environment() {
   }
   const std::string speed = environment("SORGENTI_SPEED");
   if (!speed.empty()) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(speed.c_str(), &end);
-    if (end == speed.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value) ||
-        value < 0) {
-      if (s.error.empty()) {
-        s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
-      }
-    } else {
-      s.speed = value;
+    if (const std::optional<double> value = setting_number(speed, false)) {
+      s.speed = *value;
+    } else if (s.error.empty()) {
+      s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
     }
   }
   return s;
