@@ -1,7 +1,7 @@
 // The mouse routines: each one a call of the driver's software interrupt.
 #include "mouse/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "platform/api/mouse_interrupt.h"
 
 namespace {
 

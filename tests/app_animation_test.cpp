@@ -12,12 +12,12 @@
 #include "app/animazione.h"
 #include "app/stato.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
+#include "platform/device/mouse_driver.h"
+#include "platform/device/screen.h"
 #include "platform/host.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/power.h"
 #include "tests/support/machine_fixture.h"
 
 // Found by argument lookup, so they stand beside onda in the global namespace.

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "app/extended_arithmetic.h"
+#include "platform/device/coprocessor.h"
 
 namespace {
 

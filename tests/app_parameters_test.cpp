@@ -8,8 +8,8 @@
 #include "app/parametri.h"
 #include "app/stato.h"
 #include "mouse/mouse.h"
-#include "platform/fonts.h"
-#include "platform/mouse_driver.h"
+#include "platform/device/fonts.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The console's float format and its reading of a typed number, as plain
 // functions and through a stream.
-#include "platform/console_numbers.h"
+#include "platform/device/console_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+
+#include "platform/device/console.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 #include <iostream>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_numbers.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/console.h"
+#include "platform/device/console_numbers.h"
+#include "platform/device/fonts.h"
+#include "platform/device/screen.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <cfloat>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/api/console.h"
+#include "platform/device/console.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

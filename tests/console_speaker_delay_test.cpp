@@ -1,9 +1,9 @@
 // The delay passes in the machine's time; the speaker's tone goes to the host.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/headless_host.h"
-#include "platform/timer.h"
+#include "platform/api/console.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/clock.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // point of the window shows.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/layout.h"
+#include "platform/hosts/desktop/layout.h"
 
 namespace {
 

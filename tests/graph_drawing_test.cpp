@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "graph/graph.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "graph/graph.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
+#include "platform/api/graphics.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/power.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

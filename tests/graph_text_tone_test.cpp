@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "graph/graph.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/timer.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/power.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Flood fill and the 8 × 8 text, pixel by pixel.
 #include <gtest/gtest.h>
 
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/fonts.h"
+#include "platform/device/screen.h"
 #include "tests/graphics_testing.h"
 #include "tests/support/machine_fixture.h"
 

@@ -1,8 +1,8 @@
 // The two palette levels: index → hardware colour → 6-bit red, green, blue.
 #include <gtest/gtest.h>
 
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
 #include "tests/graphics_testing.h"
 #include "tests/support/machine_fixture.h"
 

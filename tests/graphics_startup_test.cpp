@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
 #include "platform/host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "platform/machine/power.h"
 
 namespace {
 

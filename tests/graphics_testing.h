@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
 
 namespace graphics_testing {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/timer.h"
+#include "platform/api/console.h"
+#include "platform/device/keyboard.h"
+#include "platform/machine/clock.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

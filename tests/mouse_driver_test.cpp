@@ -1,8 +1,7 @@
 // The driver at register level: what each function answers in AX, BX, CX, DX.
-#include "platform/mouse_driver.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/api/mouse_interrupt.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

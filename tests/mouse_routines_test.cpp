@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mouse/mouse.h"
-#include "platform/mouse_driver.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

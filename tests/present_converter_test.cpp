@@ -1,6 +1,6 @@
 // The picture made for a present: the right words in the host's format, only
 // the rows that changed converted, nothing converted for an unchanged screen.
-#include "platform/present_converter.h"
+#include "platform/hosts/shared/present_converter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/device/screen.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "app/bottoni.h"
 #include "app/programma.h"
 #include "app/stato.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
+#include "platform/device/mouse_driver.h"
+#include "platform/device/screen.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "app/parametri.h"
 #include "app/programma.h"
 #include "app/stato.h"
-#include "platform/graphics.h"
-#include "platform/mouse_driver.h"
+#include "platform/api/graphics.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

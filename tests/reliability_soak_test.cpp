@@ -26,10 +26,11 @@
 #include "app/stato.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
-#include "platform/mouse_driver.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "platform/api/graphics.h"
+#include "platform/device/mouse_driver.h"
+#include "platform/device/screen.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/poll.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/screen.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/headless/headless_host.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/test_files.h"
 

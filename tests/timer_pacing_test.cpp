@@ -4,13 +4,14 @@
 
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
-#include "platform/timer.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/api/mouse_interrupt.h"
+#include "platform/device/keyboard.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/poll.h"
+#include "platform/machine/power.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

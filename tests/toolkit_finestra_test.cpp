@@ -5,8 +5,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/device/keyboard.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/toolkit_screen.h"
 #include "toolkit/fines.h"
 

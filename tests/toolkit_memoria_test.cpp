@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "platform/mouse_driver.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/toolkit_screen.h"
 #include "toolkit/fines.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/mouse_driver.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/toolkit_screen.h"
 #include "toolkit/fines.h"
 

@@ -2,7 +2,7 @@
 // saves and puts back.
 #include <cstring>
 
-#include "platform/mouse_driver.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/toolkit_screen.h"
 #include "toolkit/fines.h"
 

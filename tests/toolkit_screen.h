@@ -10,9 +10,9 @@
 #include <string>
 
 #include "mouse/mouse.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/fonts.h"
+#include "platform/device/screen.h"
 #include "tests/support/machine_fixture.h"
 
 // True when text written with its top-left corner at (x0, y0) sets (x, y).

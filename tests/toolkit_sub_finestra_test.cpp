@@ -2,7 +2,7 @@
 // puts back or leaves.
 #include <algorithm>
 
-#include "platform/mouse_driver.h"
+#include "platform/device/mouse_driver.h"
 #include "tests/toolkit_screen.h"
 #include "toolkit/fines.h"
 

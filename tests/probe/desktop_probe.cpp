@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/parole.h"
 #include "mouse/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/machine/boot.h"
 
 namespace {
 
@@ -85,5 +86,5 @@ void probe() {
 }  // namespace
 
 int main() {
-  return platform::boot(probe);
+  return platform::boot(probe, parole);
 }
