@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/device/mouse_driver.h"
-#include "tests/toolkit_screen.h"
+#include "tests/toolkit/toolkit_screen.h"
 #include "toolkit/fines.h"
 
 namespace {

@@ -88,7 +88,7 @@ std::string source_folder() {
 
 // The script that tests/reliability/lesson.sh writes for these counts.
 std::string lesson(int entries, int animations, int declined) {
-  const std::string command = "bash '" + source_folder() + "/reliability/lesson.sh' " +
+  const std::string command = "bash '" + source_folder() + "/lesson.sh' " +
                               std::to_string(entries) + " " + std::to_string(animations) + " " +
                               std::to_string(declined);
   std::string text;

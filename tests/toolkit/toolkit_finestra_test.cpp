@@ -7,7 +7,7 @@
 
 #include "platform/device/keyboard.h"
 #include "platform/device/mouse_driver.h"
-#include "tests/toolkit_screen.h"
+#include "tests/toolkit/toolkit_screen.h"
 #include "toolkit/fines.h"
 
 namespace {

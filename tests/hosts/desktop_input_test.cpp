@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/desktop/session.h"
+#include "tests/hosts/desktop/session.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/desktop/session.h"
+#include "tests/hosts/desktop/session.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

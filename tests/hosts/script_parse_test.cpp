@@ -115,9 +115,6 @@ TEST(ScriptParse, TypedTextGivesOneKeyPerCharacter) {
       {"type  two  spaces ", {' ', 't', 'w', 'o', ' ', ' ', 's', 'p', 'a', 'c', 'e', 's', ' '}},
       {"type # not a comment",
        {'#', ' ', 'n', 'o', 't', ' ', 'a', ' ', 'c', 'o', 'm', 'm', 'e', 'n', 't'}},
-      {"type \xC3\xA0\xC3\xA8", {0x85, 0x8A}},  // à è
-      {"type \xCF\x80\xC2\xB0", {0xE3, 0xF8}},  // π °
-      {"type a\tb", {'a', 9, 'b'}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path docs_folder() {
-  return fs::path(__FILE__).parent_path().parent_path() / "docs";
+  return fs::path(__FILE__).parent_path().parent_path().parent_path() / "docs";
 }
 
 std::vector<std::string> scripts() {

@@ -10,9 +10,11 @@
 
 namespace {
 
+// The tests' folder, one above this file's.
 std::string source_folder() {
   const std::string file = __FILE__;
-  return file.substr(0, file.find_last_of('/'));
+  const std::string folder = file.substr(0, file.find_last_of('/'));
+  return folder.substr(0, folder.find_last_of('/'));
 }
 
 class ProgramLessonTest : public ::testing::Test {
@@ -123,7 +125,7 @@ TEST_F(ProgramLessonTest, DesktopWindowShowsTheSameScreens) {
   // In a sanitizer build, the leak checker is told of the one the system's D-Bus
   // library keeps.
   const std::string leaks = "LSAN_OPTIONS=suppressions=" + source_folder() +
-                            "/desktop/lsan.supp:print_suppressions=0";
+                            "/hosts/desktop/lsan.supp:print_suppressions=0";
   const int status =
       run_script(kLesson, "desktop", "xvfb-run -a -s '-screen 0 1024x768x24' env " + leaks);
   if (status == 1 && file("output.txt").find("no desktop window") != std::string::npos) {

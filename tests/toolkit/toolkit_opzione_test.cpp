@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/device/mouse_driver.h"
-#include "tests/toolkit_screen.h"
+#include "tests/toolkit/toolkit_screen.h"
 #include "toolkit/fines.h"
 
 namespace {
