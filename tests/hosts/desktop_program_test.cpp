@@ -1,9 +1,11 @@
 // The program itself in a real window under Xvfb: the window shows exactly the
 // pixels the headless host renders for the same inputs, at scale 1 and 2; the
 // close button and the usual signals end it at once and cleanly, wherever it
-// is; with no display it fails at once with status 1.
+// is; a recording it cannot complete ends it with status 3; with no display it
+// fails at once with status 1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -199,6 +201,26 @@ INSTANTIATE_TEST_SUITE_P(When, DesktopProgramEnd,
                                return std::string("InAnAnimation");
                            }
                          });
+
+// A recording the window cannot complete (its file is a full device) ends the
+// run with status 3 and the file's line, as a headless run does.
+TEST(DesktopFiles, ARecordingThatCannotBeCompletedEndsWithStatusThree) {
+  const std::string missing = desktop_test::missing_tool();
+  if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: no real-window tests";
+  Xserver x(840, 580);
+  ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+  TempFolder folder;
+  ASSERT_EQ(symlink("/dev/full", (folder.path() + "/full.gif").c_str()), 0);
+  std::ofstream(folder.path() + "/s.script") << "record full.gif\nwait 300\nend\n";
+  Process program(SORGENTI_PROGRAM,
+                  {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "SORGENTI_HOST=desktop",
+                   "SORGENTI_SCRIPT=s.script", "SORGENTI_SPEED"},
+                  folder.path());
+  int status = -1;
+  ASSERT_TRUE(program.wait(kWait, status)) << "still running";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+  EXPECT_NE(program.errors().find("full.gif: "), std::string::npos) << program.errors();
+}
 
 // Needs no display server at all.
 TEST(DesktopNoDisplay, StartFailsWithStatusOneWithinTwoSeconds) {
