@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/device/word16.h"
+
 namespace extended {
 namespace {
 
@@ -206,8 +208,7 @@ int64_t to_int64(const Extended& value) {
 }
 
 int16_t low16(int64_t value) {
-  const auto bits = static_cast<int32_t>(static_cast<uint64_t>(value) & 0xFFFFu);
-  return static_cast<int16_t>(bits >= 0x8000 ? bits - 0x10000 : bits);
+  return platform::to_signed_word(value);
 }
 
 float step_tenth(float value) {

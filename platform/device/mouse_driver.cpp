@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/device/screen.h"
+#include "platform/device/word16.h"
 
 namespace platform {
 namespace {
@@ -35,15 +36,6 @@ struct Driver {
 
 Driver driver;
 
-int16_t as_signed(uint16_t word) {
-  return static_cast<int16_t>(word < 0x8000u ? static_cast<int>(word)
-                                             : static_cast<int>(word) - 0x10000);
-}
-
-uint16_t as_word(int value) {
-  return static_cast<uint16_t>(value & 0xFFFF);
-}
-
 void clamp_pointer() {
   driver.x = std::clamp(driver.x, driver.min_x, driver.max_x);
   driver.y = std::clamp(driver.y, driver.min_y, driver.max_y);
@@ -67,7 +59,7 @@ void reset_state() {
 // Limits of one axis from a pair of registers: swapped when given the wrong way
 // round and kept on the screen, then the pointer brought inside them.
 void set_limits(uint16_t cx, uint16_t dx, int screen_max, int& lo, int& hi) {
-  int a = as_signed(cx), b = as_signed(dx);
+  int a = to_signed_word(cx), b = to_signed_word(dx);
   if (a > b) std::swap(a, b);
   lo = std::clamp(a, 0, screen_max);
   hi = std::clamp(b, 0, screen_max);
@@ -80,14 +72,14 @@ void button_info(MouseRegisters& regs, std::array<ButtonEvents, kButtons>& event
   regs.ax = driver.status;
   if (regs.bx >= kButtons) {
     regs.bx = 0;
-    regs.cx = as_word(driver.x);
-    regs.dx = as_word(driver.y);
+    regs.cx = to_word(driver.x);
+    regs.dx = to_word(driver.y);
     return;
   }
   ButtonEvents& e = events[regs.bx];
   regs.bx = e.count;
-  regs.cx = as_word(e.x);
-  regs.dx = as_word(e.y);
+  regs.cx = to_word(e.x);
+  regs.dx = to_word(e.y);
   e.count = 0;
 }
 
@@ -111,12 +103,12 @@ void mouse_driver_call(MouseRegisters& regs) {
       break;
     case 0x03:
       regs.bx = driver.status;
-      regs.cx = as_word(driver.x);
-      regs.dx = as_word(driver.y);
+      regs.cx = to_word(driver.x);
+      regs.dx = to_word(driver.y);
       break;
     case 0x04:
-      driver.x = as_signed(regs.cx);
-      driver.y = as_signed(regs.dx);
+      driver.x = to_signed_word(regs.cx);
+      driver.y = to_signed_word(regs.dx);
       clamp_pointer();
       break;
     case 0x05:

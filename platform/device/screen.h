@@ -22,6 +22,13 @@ struct Rgb8 {
   uint8_t r, g, b;
 };
 
+constexpr bool operator==(Rgb8 a, Rgb8 b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+constexpr bool operator!=(Rgb8 a, Rgb8 b) {
+  return !(a == b);
+}
+
 // 6-bit component to 8 bits, round(v × 255 / 63): the one expansion every host
 // and every screenshot uses.
 constexpr uint8_t expand6(uint8_t v) {

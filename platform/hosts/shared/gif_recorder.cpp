@@ -28,13 +28,6 @@ struct ColourMap {
   ColorMapObject* map;
 };
 
-bool same_palette(const std::array<Rgb8, kColours>& a, const std::array<Rgb8, kColours>& b) {
-  for (int i = 0; i < kColours; ++i) {
-    if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
-  }
-  return true;
-}
-
 struct Box {
   int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
   bool empty() const { return right < left; }
@@ -123,7 +116,7 @@ void GifRecorder::write_pending(uint64_t until_ns) {
   centiseconds_written_ += delay;
   if (!error_.empty()) return;
 
-  const bool new_palette = !have_written_ || !same_palette(pending_palette_, written_palette_);
+  const bool new_palette = !have_written_ || pending_palette_ != written_palette_;
   Box box;
   if (new_palette) {
     box = {0, 0, kScreenWidth - 1, kScreenHeight - 1};
@@ -146,7 +139,7 @@ void GifRecorder::write_pending(uint64_t until_ns) {
 
   const int width = box.right - box.left + 1;
   const int height = box.bottom - box.top + 1;
-  const bool local = !same_palette(pending_palette_, global_palette_);
+  const bool local = pending_palette_ != global_palette_;
   const ColourMap map(pending_palette_);
   if (EGifPutImageDesc(gif_, box.left, box.top, width, height, false, local ? map.map : nullptr) ==
       GIF_ERROR) {
@@ -169,8 +162,7 @@ void GifRecorder::add_frame(const uint8_t* pixels, const std::array<Rgb8, kColou
                             uint64_t at_ns) {
   if (!recording()) return;
   // A frame that looks like the one on screen changes nothing.
-  if (std::equal(pixels, pixels + kPixels, pending_.begin()) &&
-      same_palette(palette, pending_palette_)) {
+  if (std::equal(pixels, pixels + kPixels, pending_.begin()) && palette == pending_palette_) {
     return;
   }
   // A frame replaced before it was held for kLeastHoldCs gives its place to the

@@ -10,12 +10,6 @@ namespace {
 
 constexpr size_t kWidth = kScreenWidth;
 
-bool same(const std::array<Rgb8, kColours>& a, const std::array<Rgb8, kColours>& b) {
-  for (size_t i = 0; i < kColours; ++i)
-    if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
-  return true;
-}
-
 }  // namespace
 
 PresentConverter::PresentConverter(PixelFormat format)
@@ -69,7 +63,7 @@ void PresentConverter::redraw(uint32_t* target, size_t pitch, int scale) const {
 
 RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t pitch, int scale) {
   const std::array<Rgb8, kColours> palette = screen.palette_rgb8();
-  if (!same(palette, palette_)) {
+  if (palette != palette_) {
     palette_ = palette;
     build_tables();
     everything_ = true;
