@@ -1,6 +1,7 @@
+#include "app/parole.h"
 #include "app/programma.h"
-#include "platform/machine.h"
+#include "platform/machine/boot.h"
 
 int main() {
-  return platform::boot(programma);
+  return platform::boot(programma, parole);
 }

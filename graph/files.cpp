@@ -9,7 +9,7 @@
 #include <string>
 
 #include "graph/graph.h"
-#include "platform/file_replace.h"
+#include "platform/device/file_replace.h"
 
 namespace {
 

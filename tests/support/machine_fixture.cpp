@@ -3,12 +3,13 @@
 
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/script.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/console.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/shared/script.h"
+#include "platform/machine/power.h"
 
 void MachineTest::SetUp() {
   platform::power_on(std::make_unique<platform::HeadlessHost>());

@@ -1,0 +1,38 @@
+#include "platform/machine/settings.h"
+
+#include <cstdlib>
+
+#include "platform/machine/setting_number.h"
+
+namespace platform {
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+Settings settings_from_environment() {
+  Settings s;
+  s.script = environment("SORGENTI_SCRIPT");
+  s.host = environment("SORGENTI_HOST");
+  if (s.host.empty()) {
+    s.host = s.script.empty() ? "desktop" : "headless";
+  } else if (s.host != "desktop" && s.host != "headless") {
+    s.error = "SORGENTI_HOST: no host called \"" + s.host + "\" (desktop or headless)";
+    s.host = s.script.empty() ? "desktop" : "headless";
+  }
+  const std::string speed = environment("SORGENTI_SPEED");
+  if (!speed.empty()) {
+    if (const std::optional<double> value = setting_number(speed, false)) {
+      s.speed = *value;
+    } else if (s.error.empty()) {
+      s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
+    }
+  }
+  return s;
+}
+
+}  // namespace platform
