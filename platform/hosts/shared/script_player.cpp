@@ -60,7 +60,7 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActi
         if (frames_shown != frames_seen_) {
           frames_seen_ = frames_shown;
           still_since_ns_ = now_ns;
-        } else if (now_ns - still_since_ns_ >= kStillScreenNs) {
+        } else if (now_ns >= still_since_ns_ && now_ns - still_since_ns_ >= kStillScreenNs) {
           return fail(c, "frames " + std::to_string(c.count) + ": no frame shown for an hour",
                       event);
         }
