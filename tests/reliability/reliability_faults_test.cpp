@@ -272,19 +272,24 @@ TEST_F(FaultsTest, ASignalIgnoredAtStartStaysIgnored) {
 }
 
 // A file that reaches the size limit is a write failure: status 3 and the
-// script's line, not a death by SIGXFSZ.
+// script's line with the reason, not a death by SIGXFSZ, and the old file kept.
 TEST_F(FaultsTest, AFileSizeLimitFailsTheWrite) {
   struct Case {
+    const char* file;
     const char* script;
     const char* line;
   };
   const Case cases[] = {
-      {"wait 200\nshot big.png\n", "lesson.script:2: big.png: cannot be written"},
-      {"record big.gif\nwait 200\nrecord stop\n", "lesson.script:3: big.gif: cannot be"},
+      {"big.png", "wait 200\nshot big.png\n",
+       "lesson.script:2: big.png: cannot be written (File too large)\n"},
+      {"big.gif", "record big.gif\nwait 200\nrecord stop\n",
+       "lesson.script:3: big.gif: cannot be written (File too large)\n"},
   };
+  const std::string old = "the file before";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     write_script(c.script);
+    write_text(path(c.file), old);
     Start start;
     start.file_limit = 1000;
     Child run(binary_, kHeadless, folder_, start);
@@ -293,6 +298,7 @@ TEST_F(FaultsTest, AFileSizeLimitFailsTheWrite) {
     ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
     EXPECT_EQ(run.output().rfind(c.line, 0), 0u) << run.output();
+    EXPECT_EQ(read_bytes(path(c.file)), old);
   }
 }
 

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/device/file_replace.h"
 
@@ -65,6 +66,13 @@ void GifRecorder::set_error(const std::string& what) {
   if (error_.empty()) error_ = path_ + ": " + what;
 }
 
+// giflib says only that a write failed; errno, cleared before the writes,
+// says why (a full disk, the file size limit).
+void GifRecorder::write_failed(const char* what) {
+  const int reason = errno;
+  set_error(reason != 0 ? std::string(what) + " (" + std::strerror(reason) + ")" : what);
+}
+
 bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
                         const std::array<Rgb8, kColours>& palette, uint64_t at_ns,
                         std::string& error) {
@@ -96,11 +104,12 @@ bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
   pending_palette_ = palette;
   written_.assign(kPixels, 0);
 
+  errno = 0;
   EGifSetGifVersion(gif_, true);
   {
     const ColourMap map(global_palette_);
     if (EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 8, 0, map.map) == GIF_ERROR) {
-      set_error("cannot be written");
+      write_failed("cannot be written");
     }
   }
   // Played in a loop.
@@ -110,10 +119,12 @@ bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
       EGifPutExtensionBlock(gif_, 11, kNetscape) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-    set_error("cannot be written");
+    write_failed("cannot be written");
   }
   return true;
 }
+
+namespace {
 
 // The part of a hold that one frame carries: a GIF delay is at most 65,535 cs,
 // and no part is left so short that viewers would stretch it.
@@ -123,6 +134,8 @@ uint64_t next_part(uint64_t hold_cs) {
   return kLongestHoldCs;
 }
 
+}  // namespace
+
 // Writes the pending frame, held on screen until until_ns. A hold too long for
 // one frame goes on in frames of one unchanged pixel.
 void GifRecorder::write_pending(uint64_t until_ns) {
@@ -130,6 +143,7 @@ void GifRecorder::write_pending(uint64_t until_ns) {
   uint64_t hold = total_cs > centiseconds_written_ ? total_cs - centiseconds_written_ : 0;
   centiseconds_written_ += hold;
   if (!error_.empty()) return;
+  errno = 0;
 
   const bool new_palette = !have_written_ || pending_palette_ != written_palette_;
   Box box;
@@ -162,7 +176,7 @@ bool GifRecorder::put_frame(int left, int top, int width, int height, uint64_t d
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
-    set_error("cannot be written");
+    write_failed("cannot be written");
     return false;
   }
 
@@ -170,13 +184,13 @@ bool GifRecorder::put_frame(int left, int top, int width, int height, uint64_t d
   const ColourMap map(pending_palette_);
   if (EGifPutImageDesc(gif_, left, top, width, height, false, local ? map.map : nullptr) ==
       GIF_ERROR) {
-    set_error("cannot be written");
+    write_failed("cannot be written");
     return false;
   }
   for (int y = top; y < top + height; ++y) {
     uint8_t* row = &pending_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(left)];
     if (EGifPutLine(gif_, row, width) == GIF_ERROR) {
-      set_error("cannot be written");
+      write_failed("cannot be written");
       return false;
     }
   }
@@ -203,7 +217,8 @@ bool GifRecorder::stop(uint64_t at_ns, std::string& error) {
   if (!recording()) return true;
   write_pending(at_ns);
   int code = 0;
-  if (EGifCloseFile(gif_, &code) == GIF_ERROR) set_error("cannot be completed");
+  errno = 0;
+  if (EGifCloseFile(gif_, &code) == GIF_ERROR) write_failed("cannot be completed");
   gif_ = nullptr;
   std::string reason;
   if (error_.empty() && !file_->commit(reason)) set_error("cannot be completed (" + reason + ")");

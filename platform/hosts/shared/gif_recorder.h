@@ -40,6 +40,7 @@ class GifRecorder {
   void write_pending(uint64_t until_ns);
   bool put_frame(int left, int top, int width, int height, uint64_t delay_cs);
   void set_error(const std::string& what);
+  void write_failed(const char* what);
 
   GifFileType* gif_ = nullptr;
   std::unique_ptr<FileReplacement> file_;  // the file written, until complete

@@ -4,7 +4,9 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/device/file_replace.h"
@@ -86,11 +88,15 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
     return false;
   }
   WriteState state;
+  errno = 0;  // a failed write leaves its reason (a full disk, the file size limit)
   const bool encoded = encode(file, rows, width, height, colours, state);
   const bool closed = std::fclose(file) == 0;
   if (!encoded || !closed) {
+    const int why = errno;
     error = path + ": cannot be written" +
-            (state.message[0] ? std::string(" (") + state.message + ")" : "");
+            (why != 0           ? std::string(" (") + std::strerror(why) + ")"
+             : state.message[0] ? std::string(" (") + state.message + ")"
+                                : "");
     return false;  // an unfinished replacement is removed
   }
   if (!target.commit(reason)) {
