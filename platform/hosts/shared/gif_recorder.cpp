@@ -22,7 +22,8 @@ constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 struct ColourMap {
   explicit ColourMap(const std::array<Rgb8, kColours>& palette) {
     GifColorType colours[kColours];
-    for (int i = 0; i < kColours; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    for (size_t i = 0; i < palette.size(); ++i)
+      colours[i] = {palette[i].r, palette[i].g, palette[i].b};
     map = GifMakeMapObject(kColours, colours);
   }
   ~ColourMap() { GifFreeMapObject(map); }
