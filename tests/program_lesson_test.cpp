@@ -122,8 +122,8 @@ TEST_F(ProgramLessonTest, DesktopWindowShowsTheSameScreens) {
   const std::string headless_entry = file("entry.png");
   // In a sanitizer build, the leak checker is told of the one the system's D-Bus
   // library keeps.
-  const std::string leaks = "LSAN_OPTIONS=suppressions=" + source_folder() +
-                            "/desktop/lsan.supp:print_suppressions=0";
+  const std::string leaks =
+      "LSAN_OPTIONS=suppressions=" + source_folder() + "/desktop/lsan.supp:print_suppressions=0";
   const int status =
       run_script(kLesson, "desktop", "xvfb-run -a -s '-screen 0 1024x768x24' env " + leaks);
   if (status == 1 && file("output.txt").find("no desktop window") != std::string::npos) {
