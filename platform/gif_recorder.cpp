@@ -19,7 +19,8 @@ constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 struct ColourMap {
   explicit ColourMap(const std::array<Rgb8, kColours>& palette) {
     GifColorType colours[kColours];
-    for (int i = 0; i < kColours; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    for (size_t i = 0; i < palette.size(); ++i)
+      colours[i] = {palette[i].r, palette[i].g, palette[i].b};
     map = GifMakeMapObject(kColours, colours);
   }
   ~ColourMap() { GifFreeMapObject(map); }
@@ -29,7 +30,7 @@ struct ColourMap {
 };
 
 bool same_palette(const std::array<Rgb8, kColours>& a, const std::array<Rgb8, kColours>& b) {
-  for (int i = 0; i < kColours; ++i) {
+  for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b) return false;
   }
   return true;

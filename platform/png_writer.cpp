@@ -66,7 +66,8 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
     rows[y] = out;
   }
   png_color colours[kColours];
-  for (int i = 0; i < kColours; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+  for (size_t i = 0; i < palette.size(); ++i)
+    colours[i] = {palette[i].r, palette[i].g, palette[i].b};
 
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) {

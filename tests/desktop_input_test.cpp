@@ -215,6 +215,6 @@ TEST_P(DesktopInput, NoAudioDeviceMeansSilenceAndOneLineAtMost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, DesktopInput, ::testing::Values(1, 2),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+                         [](const auto& p) { return "x" + std::to_string(p.param); });
 
 }  // namespace

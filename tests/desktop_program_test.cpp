@@ -156,7 +156,7 @@ TEST_P(DesktopProgramScale, WindowShowsWhatTheHeadlessHostRenders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, DesktopProgramScale, ::testing::Values(1, 2),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+                         [](const auto& p) { return "x" + std::to_string(p.param); });
 
 class DesktopProgramEnd : public DesktopProgram, public ::testing::WithParamInterface<Moment> {};
 
@@ -187,8 +187,8 @@ TEST_P(DesktopProgramEnd, CtrlCAndTermEndCleanlyWithTheirUsualStatus) {
 INSTANTIATE_TEST_SUITE_P(When, DesktopProgramEnd,
                          ::testing::Values(Moment::main_loop, Moment::reading, Moment::animation,
                                            Moment::exit_dialog),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& p) {
+                           switch (p.param) {
                              case Moment::main_loop:
                                return std::string("InTheMainLoop");
                              case Moment::reading:
