@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/desktop/session.h"
+#include "tests/support/skip_or_fail.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class DesktopProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string missing = desktop_test::missing_tool();
-    if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: no real-window tests";
+    if (!missing.empty()) SKIP_OR_FAIL_ON_CI(missing + " is not installed: no real-window tests");
   }
 
   void start(int scale) {
