@@ -46,3 +46,7 @@ foreach(entry ${sorgenti_fonts})
             "SORGENTI_CONSOLE_FONTS at that version's fonts.")
   endif()
 endforeach()
+if(NOT sorgenti_found_version STREQUAL "" AND NOT sorgenti_found_version STREQUAL sorgenti_fonts_version)
+  message(STATUS "Console fonts: ${sorgenti_fonts_package} ${sorgenti_found_version} is installed, "
+                 "not ${sorgenti_fonts_version}, but its four fonts are the same files")
+endif()
