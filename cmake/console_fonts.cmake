@@ -1,7 +1,9 @@
 # The program's glyphs are made from four console fonts of Debian's
 # console-setup-linux, and every golden picture of the tests and of docs/ was
-# drawn with those of version 1.221. Another version may draw other glyphs: the
-# configuration stops and says so, rather than let the pictures differ silently.
+# drawn with those of version 1.221. Another version may draw other glyphs: when
+# the four files are not those of 1.221 (by their SHA-256), the configuration
+# stops and names the version installed, rather than let the pictures differ
+# silently.
 # The fonts are also configure dependencies, so that a package upgrade between
 # two builds runs this check again.
 set(SORGENTI_CONSOLE_FONTS /usr/share/consolefonts CACHE PATH "Folder of the PSF console fonts")
