@@ -2,13 +2,13 @@
 
 #include <iostream>
 
-#include "app/extended_arithmetic.h"
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/coprocessor.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
 
 const parametro parametri[numero_parametri] = {
     {&velox_s, 10.0f, "Velocità della sorgente (Pixel/Secondo): ", "S: Velocità = ", 4},

@@ -7,7 +7,7 @@
 #include "app/parametri.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 #include "toolkit/fines.h"
 #include "toolkit/finestra.h"
 

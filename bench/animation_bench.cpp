@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "app/animazione.h"
-#include "app/extended_arithmetic.h"
 #include "app/stato.h"
 #include "bench/support/bench_machine.h"
+#include "platform/device/coprocessor.h"
 
 namespace {
 

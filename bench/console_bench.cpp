@@ -6,11 +6,12 @@
 #include <string>
 
 #include "bench/support/bench_machine.h"
-#include "platform/console.h"
-#include "platform/console_numbers.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/console.h"
+#include "platform/device/console_numbers.h"
+#include "platform/device/screen.h"
+#include "platform/machine/power.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "app/animazione.h"
 #include "app/stato.h"
 #include "bench/support/bench_machine.h"
-#include "platform/graphics.h"
-#include "platform/present_converter.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/shared/present_converter.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "bench/support/bench_machine.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
-#include "platform/mouse_driver.h"
+#include "platform/api/graphics.h"
+#include "platform/device/mouse_driver.h"
+#include "platform/machine/power.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <cstdint>
 
 #include "app/animazione.h"
-#include "app/extended_arithmetic.h"
 #include "app/stato.h"
 #include "bench/support/bench_machine.h"
-#include "platform/graphics.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/coprocessor.h"
+#include "platform/device/screen.h"
 
 namespace {
 

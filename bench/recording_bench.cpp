@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "bench/support/bench_machine.h"
-#include "platform/gif_recorder.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/png_writer.h"
-#include "platform/screen.h"
-#include "platform/timer.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/shared/gif_recorder.h"
+#include "platform/hosts/shared/png_writer.h"
+#include "platform/machine/clock.h"
 
 namespace {
 

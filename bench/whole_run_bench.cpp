@@ -11,10 +11,10 @@
 #include <cstdint>
 
 #include "app/animazione.h"
-#include "app/extended_arithmetic.h"
 #include "app/stato.h"
 #include "bench/support/bench_machine.h"
-#include "platform/timer.h"
+#include "platform/device/coprocessor.h"
+#include "platform/machine/clock.h"
 
 namespace {
 

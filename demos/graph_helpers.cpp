@@ -1,9 +1,10 @@
 // The main screen's framed panels and emblem, for docs/graph_helpers.png:
 // SORGENTI_SCRIPT=docs/graph_helpers.script build/demos/graph_helpers
+#include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/api/graphics.h"
+#include "platform/machine/boot.h"
 
 namespace {
 
@@ -21,5 +22,5 @@ void panels() {
 }  // namespace
 
 int main() {
-  return platform::boot(panels);
+  return platform::boot(panels, parole);
 }

@@ -1,10 +1,11 @@
 // The three main buttons, active above and inactive below, for
 // docs/toolkit_bottoni.png:
 // SORGENTI_SCRIPT=docs/toolkit_bottoni.script build/demos/toolkit_bottoni
+#include "app/parole.h"
 #include "graph/graph.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/machine/boot.h"
 #include "toolkit/fines.h"
 
 namespace {
@@ -28,5 +29,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo);
+  return platform::boot(demo, parole);
 }

@@ -1,9 +1,10 @@
 // The main window with the exit confirmation open over its buttons, for
 // docs/toolkit_finestra.png:
 // SORGENTI_SCRIPT=docs/toolkit_finestra.script build/demos/toolkit_finestra
+#include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/machine.h"
+#include "platform/machine/boot.h"
 #include "toolkit/fines.h"
 
 namespace {
@@ -28,5 +29,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo);
+  return platform::boot(demo, parole);
 }

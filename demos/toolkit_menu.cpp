@@ -1,9 +1,10 @@
 // A pull-down menu with its second entry highlighted, for docs/toolkit_menu.png:
 // SORGENTI_SCRIPT=docs/toolkit_menu.script build/demos/toolkit_menu
+#include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/api/graphics.h"
+#include "platform/machine/boot.h"
 #include "toolkit/fines.h"
 
 namespace {
@@ -27,5 +28,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo);
+  return platform::boot(demo, parole);
 }

@@ -1,10 +1,11 @@
 // A pop-up panel with two push buttons over a patterned background, for
 // docs/toolkit_pannello.png:
 // SORGENTI_SCRIPT=docs/toolkit_pannello.script build/demos/toolkit_pannello
+#include "app/parole.h"
 #include "graph/graph.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/machine.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/machine/boot.h"
 #include "toolkit/fines.h"
 
 namespace {
@@ -28,5 +29,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo);
+  return platform::boot(demo, parole);
 }

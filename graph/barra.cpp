@@ -5,7 +5,7 @@
 #include "graph/colori.h"
 #include "graph/graph.h"
 #include "graph/parola.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 
 namespace {
 

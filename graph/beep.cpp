@@ -1,6 +1,6 @@
 // A short tone through the speaker.
 #include "graph/graph.h"
-#include "platform/console.h"
+#include "platform/api/console.h"
 
 void beep() {
   sound(1000);

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graph/graph.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 
 namespace {
 

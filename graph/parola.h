@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/device/word16.h"
+
 constexpr int16_t parola(long value) {
-  const auto low = static_cast<uint16_t>(static_cast<unsigned long>(value) & 0xFFFFu);
-  return static_cast<int16_t>(low < 0x8000u ? static_cast<int>(low)
-                                            : static_cast<int>(low) - 0x10000);
+  return platform::to_signed_word(value);
 }

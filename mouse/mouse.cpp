@@ -1,27 +1,22 @@
 // The mouse routines: each one a call of the driver's software interrupt.
 #include "mouse/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "platform/api/mouse_interrupt.h"
+#include "platform/device/word16.h"
 
 namespace {
 
 using platform::MouseRegisters;
 
-int16_t as_signed(uint16_t word) {
-  return static_cast<int16_t>(word < 0x8000u ? static_cast<int>(word)
-                                             : static_cast<int>(word) - 0x10000);
-}
-
-uint16_t as_word(int16_t value) {
-  return static_cast<uint16_t>(value & 0xFFFF);
-}
+using platform::to_signed_word;
+using platform::to_word;
 
 MouseRegisters call(uint16_t function, int16_t bx = 0, int16_t cx = 0, int16_t dx = 0) {
   MouseRegisters regs;
   regs.ax = function;
-  regs.bx = as_word(bx);
-  regs.cx = as_word(cx);
-  regs.dx = as_word(dx);
+  regs.bx = to_word(bx);
+  regs.cx = to_word(cx);
+  regs.dx = to_word(dx);
   platform::mouse_interrupt(regs);
   return regs;
 }
@@ -63,8 +58,8 @@ void nascondimouse() {
 
 void coordmouse(int16_t& x, int16_t& y) {
   const MouseRegisters regs = call(0x03);
-  x = as_signed(regs.cx);
-  y = as_signed(regs.dx);
+  x = to_signed_word(regs.cx);
+  y = to_signed_word(regs.dx);
 }
 
 void mouseimpostaposizione(int16_t x, int16_t y) {
@@ -73,14 +68,14 @@ void mouseimpostaposizione(int16_t x, int16_t y) {
 
 void mouseottinfoppremuto(int16_t& stato, int16_t& conteggio, int16_t pulsante) {
   const MouseRegisters regs = call(0x05, pulsante);
-  stato = as_signed(regs.ax);
-  conteggio = as_signed(regs.bx);
+  stato = to_signed_word(regs.ax);
+  conteggio = to_signed_word(regs.bx);
 }
 
 void mouseottinfoprilasciato(int16_t& stato, int16_t& conteggio, int16_t pulsante) {
   const MouseRegisters regs = call(0x06, pulsante);
-  stato = as_signed(regs.ax);
-  conteggio = as_signed(regs.bx);
+  stato = to_signed_word(regs.ax);
+  conteggio = to_signed_word(regs.bx);
 }
 
 void mouseimpostafinestra(int16_t minx, int16_t miny, int16_t maxx, int16_t maxy) {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "mouse/mouse.h"
-#include "platform/console.h"
+#include "platform/api/console.h"
 #include "toolkit/finestra.h"
 #include "toolkit/limiti.h"
 #include "toolkit/opzione.h"

@@ -1,7 +1,7 @@
 #include "toolkit/cornice.h"
 
 #include "graph/colori.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 
 namespace fines {
 

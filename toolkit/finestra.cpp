@@ -6,7 +6,7 @@
 #include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 #include "toolkit/limiti.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 
 namespace fines {
 

@@ -4,8 +4,8 @@
 
 #include "graph/colori.h"
 #include "mouse/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
 #include "toolkit/cornice.h"
 #include "toolkit/immagine.h"
 #include "toolkit/limiti.h"

@@ -3,7 +3,7 @@
 #include "graph/colori.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 #include "toolkit/immagine.h"
 #include "toolkit/limiti.h"
 

@@ -2,7 +2,7 @@
 
 #include "graph/colori.h"
 #include "mouse/mouse.h"
-#include "platform/graphics.h"
+#include "platform/api/graphics.h"
 #include "toolkit/cornice.h"
 #include "toolkit/immagine.h"
 #include "toolkit/limiti.h"

@@ -5,11 +5,12 @@
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "mouse/mouse.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/timer.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/console.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/power.h"
 
 void start_bench_machine(double speed, bool console) {
   platform::power_on(std::make_unique<platform::HeadlessHost>());

@@ -13,13 +13,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/console_cells.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/console.h"
+#include "platform/device/keyboard.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/power.h"
 
 namespace {
 

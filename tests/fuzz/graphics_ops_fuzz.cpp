@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
+#include "platform/api/graphics.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/power.h"
 
 namespace {
 

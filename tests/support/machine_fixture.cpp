@@ -4,15 +4,15 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/console_cells.h"
-#include "platform/cp437.h"
-#include "platform/fonts.h"
-#include "platform/graphics.h"
-#include "platform/headless_host.h"
-#include "platform/machine.h"
-#include "platform/screen.h"
-#include "platform/script.h"
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/device/console.h"
+#include "platform/device/cp437.h"
+#include "platform/device/fonts.h"
+#include "platform/device/screen.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/shared/script.h"
+#include "platform/machine/power.h"
 
 namespace {
 

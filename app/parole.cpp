@@ -1,0 +1,9 @@
+#include "app/parole.h"
+
+const platform::ProgramWords parole{
+    "SORGENTI E FRONTI",  // title
+    "sorgenti-e-fronti",  // file_stem
+    "(pausa)",            // paused
+    "velocità",           // speed
+    "velocità massima",   // fastest
+};

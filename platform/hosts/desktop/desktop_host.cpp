@@ -1,0 +1,271 @@
+// The desktop host: SDL's window, events and clock behind the host interface.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/hosts/desktop/desktop.h"
+#include "platform/hosts/desktop/input.h"
+#include "platform/hosts/desktop/quiet_stderr.h"
+#include "platform/hosts/shared/typed_text.h"
+
+namespace platform::desktop {
+namespace {
+
+// Long waits pass in steps this long, so the window answers meanwhile.
+constexpr uint64_t kWaitStepNs = 2'000'000;
+constexpr uint64_t kPumpIntervalNs = 1'900'000;
+// The longest single wait on the window's events while there is nothing to do.
+constexpr uint64_t kIdleStepNs = 20'000'000;
+
+bool set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Why there is no window, in one line.
+std::string no_display(const char* sdl_error) {
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "no display: DISPLAY is not set";
+  if (sdl_error != nullptr && *sdl_error != '\0') return std::string("no display: ") + sdl_error;
+  const char* display = std::getenv("DISPLAY");
+  return std::string("no display: cannot open ") + (display != nullptr && *display != '\0'
+                                                        ? std::string("DISPLAY ") + display
+                                                        : std::string("the Wayland display"));
+}
+
+// SDL falls back to drivers that show nothing; a window there would be a run
+// nobody can see or end.
+bool invisible_driver(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+}
+
+int button_of(Uint8 sdl_button) {
+  switch (sdl_button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+uint64_t steady_ns() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(const Script* script, const ProgramWords& words)
+    : words_(words),
+      speaker_(words.file_stem),
+      files_(
+          [this] {
+            return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};
+          },
+          [this] { return machine_ns(); }) {
+  if (script != nullptr) script_ = *script;
+}
+
+DesktopHost::~DesktopHost() {
+  close();
+}
+
+bool DesktopHost::open(std::string& error) {
+  if (window_.is_open()) return true;
+  // Signals are the machine's: SDL's own handlers would turn Ctrl+C into a
+  // plain quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  int started = 0;
+  {
+    QuietStderr quiet;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
+    error = no_display(SDL_GetError());
+    return false;
+  }
+  if (invisible_driver(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = no_display(nullptr);
+    return false;
+  }
+  if (!window_.open(words_.title, error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  sdl_started_ = true;
+  SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
+  SDL_StartTextInput();
+  queue_.clear();
+  title_until_ = 0;
+  if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_);
+  return true;
+}
+
+void DesktopHost::close() {
+  files_.close();
+  speaker_.close();
+  window_.close();
+  if (sdl_started_) {
+    SDL_StopTextInput();
+    SDL_Quit();
+    sdl_started_ = false;
+  }
+}
+
+uint64_t DesktopHost::now_ns() {
+  return steady_ns();
+}
+
+uint64_t DesktopHost::machine_ns() {
+  const uint64_t now = now_ns();
+  return panel() != nullptr ? panel()->machine_time(now) : now;
+}
+
+bool DesktopHost::interrupted_since(uint32_t seen) const {
+  return panel() != nullptr && panel()->interruptions() != seen;
+}
+
+void DesktopHost::wait_until(uint64_t ns) {
+  const uint32_t seen = panel() != nullptr ? panel()->interruptions() : 0;
+  for (;;) {
+    const uint64_t now = now_ns();
+    if (now >= ns || interrupted_since(seen)) return;
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ns - now, kWaitStepNs)));
+    pump();
+  }
+}
+
+// Nothing to do until ns: the window's own events wake the host, so an idle or
+// paused window costs next to nothing.
+void DesktopHost::idle_until(uint64_t ns) {
+  if (!sdl_started_ || !paused_) {
+    wait_until(ns);
+    return;
+  }
+  const uint32_t seen = panel() != nullptr ? panel()->interruptions() : 0;
+  for (;;) {
+    const uint64_t now = now_ns();
+    if (now >= ns || interrupted_since(seen)) return;
+    const uint64_t step = std::min(ns - now, kIdleStepNs);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(step / 1'000'000) + 1) != 0) handle(event);
+    pump();
+  }
+}
+
+void DesktopHost::present(const Screen& screen) {
+  window_.present(screen);
+  ++presents_;
+  files_.shown();
+}
+
+bool DesktopHost::next_event(InputEvent& event) {
+  pump();
+  if (queue_.pop(event)) return true;
+  if (!player_ || !player_->next_event(machine_ns(), presents_, files_, event)) return false;
+  // The system's pointer follows the script's, where it is in the window.
+  if (event.type == InputEvent::Type::pointer_move && window_.has_mouse_focus()) {
+    window_.warp_pointer(event.x, event.y);
+  }
+  return true;
+}
+
+void DesktopHost::set_pointer_visible(bool visible) {
+  pointer_visible_ = visible;
+  if (sdl_started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void DesktopHost::tone(unsigned hz) {
+  speaker_.tone(hz);
+}
+
+void DesktopHost::pump() {
+  if (!sdl_started_) return;
+  // Asking the display server costs a system call; two milliseconds between two
+  // looks is far below what anyone notices, and events wait for us meanwhile.
+  const uint64_t now = now_ns();
+  if (now - last_pump_ >= kPumpIntervalNs) {
+    last_pump_ = now;
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(event);
+    }
+  }
+  if (title_until_ != 0 && now >= title_until_) show_title(words_.title, false);
+}
+
+void DesktopHost::queue_pointer(int window_x, int window_y) {
+  const ScreenPoint p = window_.to_screen(window_x, window_y);
+  InputEvent e;
+  e.type = InputEvent::Type::pointer_move;
+  e.x = static_cast<int16_t>(p.x);
+  e.y = static_cast<int16_t>(p.y);
+  queue_.push(e);
+}
+
+void DesktopHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (panel() != nullptr) panel()->power_off(0);
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window(event.window);
+      break;
+    case SDL_MOUSEMOTION:
+      queue_pointer(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = button_of(event.button.button);
+      if (button < 0) break;
+      // The driver notes where a button went down: the pointer gets there first.
+      queue_pointer(event.button.x, event.button.y);
+      InputEvent e;
+      e.type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::button_down
+                                                 : InputEvent::Type::button_up;
+      e.button = static_cast<uint8_t>(button);
+      queue_.push(e);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (host_key(event.key)) break;
+      InputEvent e;
+      if (key_event_for(event.key.keysym.sym, event.key.keysym.mod, e)) queue_.push(e);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      keys_for_text(event.text.text, [this](const InputEvent& e) { queue_.push(e); });
+      break;
+    default:
+      break;
+  }
+}
+
+void DesktopHost::handle_window(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      if (panel() != nullptr) panel()->power_off(0);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      window_.repaint();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,197 @@
+#include "platform/hosts/desktop/window.h"
+
+#include <algorithm>
+
+namespace platform::desktop {
+namespace {
+
+constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+
+// The converter's words for a framebuffer, or false when its pixels are not
+// 32-bit words with 8-bit channels (those go through the staging buffer).
+bool direct_format(const SDL_Surface& s, PixelFormat& format) {
+  const SDL_PixelFormat& f = *s.format;
+  if (f.BytesPerPixel != 4 || f.Rloss != 0 || f.Gloss != 0 || f.Bloss != 0) return false;
+  if (s.pitch % 4 != 0) return false;
+  format = PixelFormat{f.Rshift, f.Gshift, f.Bshift, f.Amask};
+  return true;
+}
+
+bool same(const PixelFormat& a, const PixelFormat& b) {
+  return a.red_shift == b.red_shift && a.green_shift == b.green_shift &&
+         a.blue_shift == b.blue_shift && a.opaque == b.opaque;
+}
+
+}  // namespace
+
+Window::Window() : staging_(kPixels, 0) {}
+
+bool Window::open(const char* title, std::string& error) {
+  if (window_ != nullptr) return true;
+  // The window's own framebuffer, not one emulated through OpenGL: without a
+  // GPU the latter means a software GL rasteriser and its threads.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Rect usable{0, 0, kScreenWidth, kScreenHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const int k = whole_scale(usable.w, usable.h);
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kScreenWidth * k, kScreenHeight * k, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  converter_ = PresentConverter();  // nothing shown yet: black
+  surface_ = nullptr;
+  format_ = nullptr;
+  if (!fetch_surface() && surface_ == nullptr) {
+    error = std::string("cannot draw in the window: ") + SDL_GetError();
+    close();
+    return false;
+  }
+  repaint();
+  return true;
+}
+
+void Window::close() {
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  surface_ = nullptr;
+  format_ = nullptr;
+  surface_w_ = surface_h_ = 0;
+}
+
+bool Window::fetch_surface() {
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (s == nullptr) {
+    surface_ = nullptr;
+    return false;
+  }
+  const bool fresh =
+      s != surface_ || s->w != surface_w_ || s->h != surface_h_ || s->format != format_;
+  surface_ = s;
+  format_ = s->format;
+  surface_w_ = s->w;
+  surface_h_ = s->h;
+  if (fresh) {
+    const Layout l = layout();
+    const int scale = l.w / kScreenWidth;
+    const bool whole = scale >= 1 && l.w == kScreenWidth * scale && l.h == kScreenHeight * scale;
+    PixelFormat format = kXrgb;  // the staging buffer's
+    direct_ = whole && direct_format(*s, format);
+    if (!same(format, converter_.format())) converter_.set_format(format);
+  }
+  return fresh;
+}
+
+Layout Window::layout() const {
+  return layout_for(surface_w_, surface_h_);
+}
+
+bool Window::lock(Target& target) {
+  if (!direct_) {
+    target = Target{staging_.data(), static_cast<size_t>(kScreenWidth), 1};
+    return true;
+  }
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+  const Layout l = layout();
+  const auto pitch = static_cast<size_t>(surface_->pitch) / 4;
+  auto* base = static_cast<uint32_t*>(surface_->pixels);
+  target = Target{base + static_cast<size_t>(l.y) * pitch + static_cast<size_t>(l.x), pitch,
+                  l.w / kScreenWidth};
+  return true;
+}
+
+void Window::unlock() {
+  if (direct_ && SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void Window::present(const Screen& screen) {
+  if (window_ == nullptr) return;
+  // A new framebuffer holds nothing yet: black margins and every row.
+  const bool fresh = fetch_surface();
+  if (surface_ == nullptr) return;
+  if (fresh) {
+    SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+    converter_.invalidate();
+  }
+  Target target{};
+  if (!lock(target)) {
+    converter_.invalidate();  // the marked rows are not drawn: all of them next time
+    return;
+  }
+  // One band from the first changed row to the last: the rows between cost a
+  // little conversion, far less than a request to the display server per run.
+  const RowBand band = converter_.convert(screen, target.pixels, target.pitch, target.scale);
+  unlock();
+  if (band.empty() && !fresh) return;
+  if (!direct_) {
+    const SDL_Rect drawn = blit_staging();
+    SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+  } else if (fresh) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    const Layout l = layout();
+    const SDL_Rect rows{l.x, l.y + band.first * target.scale, l.w,
+                        (band.end - band.first) * target.scale};
+    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+  }
+}
+
+void Window::repaint() {
+  if (window_ == nullptr) return;
+  fetch_surface();
+  if (surface_ == nullptr) return;
+  SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+  Target target{};
+  if (lock(target)) {
+    converter_.redraw(target.pixels, target.pitch, target.scale);
+    unlock();
+    if (!direct_) blit_staging();
+  }
+  SDL_UpdateWindowSurface(window_);
+}
+
+SDL_Rect Window::blit_staging() {
+  const Layout l = layout();
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+      staging_.data(), kScreenWidth, kScreenHeight, 32, kScreenWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (picture == nullptr) return SDL_Rect{0, 0, 0, 0};
+  // Rare path (odd framebuffers, a window smaller than the screen): the whole
+  // picture again, SDL scaling it.
+  SDL_Rect dst{l.x, l.y, l.w, l.h};
+  SDL_BlitScaled(picture, nullptr, surface_, &dst);
+  SDL_FreeSurface(picture);
+  return SDL_Rect{l.x, l.y, l.w, l.h};
+}
+
+void Window::toggle_fullscreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  repaint();
+}
+
+void Window::set_title(const std::string& title) {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool Window::has_mouse_focus() const {
+  return window_ != nullptr && SDL_GetMouseFocus() == window_;
+}
+
+ScreenPoint Window::to_screen(int window_x, int window_y) const {
+  int w = kScreenWidth, h = kScreenHeight;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  return desktop::to_screen(layout_for(w, h), window_x + 0.5, window_y + 0.5);
+}
+
+void Window::warp_pointer(int screen_x, int screen_y) {
+  if (window_ == nullptr) return;
+  int w = kScreenWidth, h = kScreenHeight;
+  SDL_GetWindowSize(window_, &w, &h);
+  const Layout l = layout_for(w, h);
+  SDL_WarpMouseInWindow(window_, l.x + (2 * screen_x + 1) * l.w / (2 * kScreenWidth),
+                        l.y + (2 * screen_y + 1) * l.h / (2 * kScreenHeight));
+}
+
+}  // namespace platform::desktop

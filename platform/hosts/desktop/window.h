@@ -1,0 +1,86 @@
+// The SDL window and the picture in it. Frames go straight into the window's
+// own framebuffer (shared memory with the X server where there is one): each
+// row that changed is converted through the palette, scaled by whole factors
+// with nearest-neighbour sampling, and only the changed band is sent. No GPU is
+// needed, and an idle or lightly drawn screen costs next to nothing. The
+// converter keeps the picture last shown (indices and palette) for screenshots
+// and for repainting.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device/screen.h"
+#include "platform/hosts/desktop/layout.h"
+#include "platform/hosts/shared/present_converter.h"
+
+namespace platform::desktop {
+
+class Window {
+ public:
+  Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window() { close(); }
+
+  // SDL's video subsystem must be running.
+  bool open(const char* title, std::string& error);
+  void close();
+  bool is_open() const { return window_ != nullptr; }
+
+  // Takes the rows of the screen marked dirty (all of them after a palette
+  // change) and shows the result.
+  void present(const Screen& screen);
+  // Shows the last picture again, for an exposed or resized window.
+  void repaint();
+
+  void toggle_fullscreen();
+  void set_title(const std::string& title);
+  bool has_mouse_focus() const;
+
+  // The screen pixel under a point in window coordinates, clamped to the screen.
+  ScreenPoint to_screen(int window_x, int window_y) const;
+  void warp_pointer(int screen_x, int screen_y);
+
+  const uint8_t* shown_pixels() const { return converter_.shown_pixels(); }
+  const std::array<Rgb8, kColours>& shown_palette() const { return converter_.shown_palette(); }
+
+ private:
+  // Where the picture is converted to: the framebuffer itself at the letter-box
+  // offset, or the staging buffer at scale 1 for SDL to scale and blit.
+  struct Target {
+    uint32_t* pixels;
+    size_t pitch;  // in pixels
+    int scale;
+  };
+
+  // The window's framebuffer, fetched afresh after the window changed size;
+  // true when its old contents are gone and everything must be drawn.
+  bool fetch_surface();
+  Layout layout() const;
+  // The target for the current framebuffer, locked for writing while it is the
+  // framebuffer itself; false when it cannot be written now.
+  bool lock(Target& target);
+  void unlock();
+  // The staged picture onto the framebuffer, scaled by SDL; the rectangle drawn.
+  SDL_Rect blit_staging();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // owned by the window
+  const SDL_PixelFormat* format_ = nullptr;
+  int surface_w_ = 0, surface_h_ = 0;
+  // True while frames go straight into the framebuffer: 8-bit channels in
+  // 32-bit pixels and a window that holds the screen at a whole scale.
+  bool direct_ = false;
+  PresentConverter converter_;
+  // For other framebuffers or a window smaller than the screen: the picture as
+  // 32-bit pixels, blitted by SDL.
+  std::vector<uint32_t> staging_;
+};
+
+}  // namespace platform::desktop

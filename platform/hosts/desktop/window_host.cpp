@@ -1,0 +1,13 @@
+// The native build's window host: the desktop window.
+#include "platform/hosts/window_host.h"
+
+#include "platform/hosts/desktop/desktop.h"
+
+namespace platform {
+
+std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
+                                       std::string&) {
+  return std::make_unique<desktop::DesktopHost>(script, words);
+}
+
+}  // namespace platform

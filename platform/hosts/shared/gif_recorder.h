@@ -1,0 +1,52 @@
+// An animated GIF of the frames a host shows, each held for its emulated time.
+// Delays are whole centiseconds; the remainder is carried to the next frame, so
+// the recording never drifts from the run. A frame shown for less than two
+// centiseconds is left out (common viewers would hold it for ten).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device/screen.h"
+
+struct GifFileType;
+
+namespace platform {
+
+class GifRecorder {
+ public:
+  GifRecorder() = default;
+  GifRecorder(const GifRecorder&) = delete;
+  GifRecorder& operator=(const GifRecorder&) = delete;
+  ~GifRecorder();  // completes the file
+
+  // Opens the file; the first frame is the one on the screen at at_ns.
+  bool start(const std::string& path, const uint8_t* pixels,
+             const std::array<Rgb8, kColours>& palette, uint64_t at_ns, std::string& error);
+  // A new frame shown from at_ns on (pixels: kScreenWidth × kScreenHeight).
+  void add_frame(const uint8_t* pixels, const std::array<Rgb8, kColours>& palette, uint64_t at_ns);
+  // Holds the last frame until at_ns and completes the file; false when any
+  // write failed.
+  bool stop(uint64_t at_ns, std::string& error);
+  bool recording() const { return gif_ != nullptr; }
+
+ private:
+  void write_pending(uint64_t until_ns);
+  void set_error(const std::string& what);
+
+  GifFileType* gif_ = nullptr;
+  std::string path_;
+  std::string error_;
+  std::array<Rgb8, kColours> global_palette_{};
+  uint64_t start_ns_ = 0;
+  uint64_t centiseconds_written_ = 0;
+  bool have_written_ = false;
+  std::vector<uint8_t> written_;  // the picture the file shows so far
+  std::vector<uint8_t> pending_;  // the frame on screen, not yet written
+  std::array<Rgb8, kColours> pending_palette_{};
+  std::array<Rgb8, kColours> written_palette_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// Input scripts: one command a line that drives the machine as a user would
+// (pointer, buttons, keys), lets time or frames pass, and takes screenshots and
+// recordings. The parser checks the whole script before anything runs; the
+// player is the same for every host.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+struct ScriptCommand {
+  enum class Kind : uint8_t { wait, frames, input, shot, record, record_stop, end };
+  Kind kind = Kind::end;
+  int line = 0;
+  uint64_t count = 0;              // wait: milliseconds; frames: presents
+  std::vector<InputEvent> events;  // input: move, press, release, key, or a typed text
+  std::string path;                // shot, record: resolved against the script's folder
+};
+
+struct Script {
+  std::string file_name;  // as given, for messages
+  std::string folder;     // where relative paths start; empty for the working folder
+  std::vector<ScriptCommand> commands;
+};
+
+// Parses a whole script. On the first malformed line returns false with
+// "FILE:LINE: what is wrong" in error.
+bool parse_script(const std::string& text, const std::string& file_name, Script& out,
+                  std::string& error);
+// Reads and parses a script file; an unreadable file is an error as well.
+bool load_script(const std::string& file_name, Script& out, std::string& error);
+
+// What a host does for the script's file commands. Each returns false with a
+// one-line reason when the file cannot be written.
+class ScriptActions {
+ public:
+  virtual ~ScriptActions() = default;
+  virtual bool shot(const std::string& path, std::string& error) = 0;  // the screen as last shown
+  virtual bool record_start(const std::string& path, std::string& error) = 0;
+  virtual bool record_stop(std::string& error) = 0;
+};
+
+// Exit status of a run whose script could not write one of its files.
+constexpr int kScriptFileFailed = kFilesFailed;
+
+// Plays a script on a host's time line. The host calls next_event at most once
+// per poll with its clock and its count of presents; the player carries out the
+// file commands that are due and yields at most one input event. `end`, the end
+// of the script and a file that cannot be written yield a quit event (status 0,
+// 0 and kScriptFileFailed; the reason of a failure goes to standard error).
+class ScriptPlayer {
+ public:
+  // Times in the script count from start_ns, frames from start_frames.
+  ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames);
+
+  bool next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActions& actions,
+                  InputEvent& event);
+
+  // Every command has been carried out.
+  bool finished() const { return next_ >= script_.commands.size(); }
+  const Script& script() const { return script_; }
+
+ private:
+  // Moves on to the next command, which is reached at (now_ns, frames).
+  void advance(uint64_t now_ns, uint64_t frames);
+  bool fail(const ScriptCommand& command, const std::string& error, InputEvent& event);
+
+  Script script_;
+  size_t next_ = 0;          // command being carried out
+  size_t event_index_ = 0;   // within an input command
+  uint64_t due_ns_ = 0;      // wait: when it is over
+  uint64_t due_frames_ = 0;  // frames: the count of presents that ends it
+  int quit_status_ = 0;
+};
+
+}  // namespace platform

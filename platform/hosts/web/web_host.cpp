@@ -1,0 +1,222 @@
+// The browser host. The page's script (web/sorgenti.js) turns mouse and key
+// events into calls of the exported functions below; the host queues them and
+// hands them to the machine one per poll. The rows of a frame that changed are
+// converted through the palette into an RGBA buffer that the page puts on its
+// canvas at the next animation frame. Every wait yields to the browser through
+// emscripten_sleep, and so does a poll when the program has not waited for a
+// while, so the page stays responsive even while the program draws as fast as
+// it can. The page's pause and speed keys work the machine's front panel.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/hosts/shared/input_queue.h"
+#include "platform/hosts/shared/present_converter.h"
+#include "platform/hosts/shared/typed_text.h"
+#include "platform/hosts/window_host.h"
+
+// The page's side, reached through the object that web/sorgenti.js hands to the
+// module as `page`.
+// clang-format off
+EM_JS(int, page_open, (), { return Module.page && Module.page.open() ? 1 : 0; });
+EM_JS(void, page_close, (), { Module.page.close(); });
+EM_JS(void, page_present, (const uint8_t* rgba, int top, int bottom),
+      { Module.page.present(rgba, top, bottom); });
+EM_JS(void, page_pointer_visible, (int visible), { Module.page.pointerVisible(visible !== 0); });
+EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
+EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
+EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
+// Resolves after ms, or at once when the page sends the next event.
+EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
+// clang-format on
+
+namespace platform {
+namespace {
+
+// The browser's timers are never exact; a poll that has not yielded for this
+// long gives the page its turn (input, animation frames).
+constexpr double kYieldEveryMs = 12;
+
+// The longest idle of a tab with nothing to do; any event ends it at once.
+constexpr double kIdleMs = 100;
+
+// A wait sleeps in steps this long at most, so a pause takes effect at once.
+constexpr double kWaitStepMs = 50;
+
+int16_t clamp16(int v) {
+  return static_cast<int16_t>(std::clamp(v, -32768, 32767));
+}
+
+class WebHost final : public Host {
+ public:
+  const char* name() const override { return "web"; }
+
+  bool open(std::string& error) override {
+    if (page_open() == 0) {
+      error = "no page: the browser page did not provide its canvas";
+      return false;
+    }
+    rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
+    converter_.invalidate();
+    last_yield_ms_ = emscripten_get_now();
+    return true;
+  }
+
+  // The page keeps the last picture: what was drawn since the last present is
+  // shown too (after a confirmed exit, the blacked-out window).
+  void close() override {
+    tone(0);
+    if (screen_ != nullptr && screen_->any_dirty()) present(*screen_);
+    page_close();
+  }
+
+  uint64_t now_ns() override {
+    const double ms = emscripten_get_now();
+    return ms <= 0 ? 0 : static_cast<uint64_t>(ms * 1e6);
+  }
+
+  void wait_until(uint64_t ns) override {
+    const uint32_t seen = interruptions();
+    for (uint64_t now = now_ns(); now < ns && interruptions() == seen; now = now_ns()) {
+      const double ms = std::min(std::ceil(static_cast<double>(ns - now) / 1e6), kWaitStepMs);
+      sleep_ms(static_cast<unsigned>(ms));
+    }
+  }
+
+  // The program waits for input: the tab sleeps until the next event, unless a
+  // frame is still to be shown or events are already waiting.
+  void idle_until(uint64_t ns) override {
+    const bool frame_waiting = screen_ != nullptr && screen_->any_dirty();
+    if (!frame_waiting && queue_.empty()) {
+      page_idle(kIdleMs);
+      last_yield_ms_ = emscripten_get_now();
+    }
+    wait_until(ns);
+  }
+
+  void present(const Screen& screen) override {
+    screen_ = &screen;
+    const RowBand band =
+        converter_.convert(screen, rgba_.data(), static_cast<size_t>(kScreenWidth));
+    if (band.empty()) return;
+    page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), band.first, band.end - 1);
+  }
+
+  bool next_event(InputEvent& event) override {
+    if (emscripten_get_now() - last_yield_ms_ >= kYieldEveryMs) sleep_ms(0);
+    return queue_.pop(event);
+  }
+
+  void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
+
+  void tone(unsigned hz) override {
+    if (hz == tone_hz_) return;
+    tone_hz_ = hz;
+    page_tone(hz);
+  }
+
+  void show_panel(const PanelState& state) override {
+    if (state.paused != paused_) page_paused(state.paused ? 1 : 0);
+    paused_ = state.paused;
+    if (state.speed_changed) page_speed(state.speed);
+  }
+
+  void queue(const InputEvent& e) { queue_.push(e); }
+  FrontPanel* front_panel() const { return panel(); }
+
+ private:
+  uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
+
+  void sleep_ms(unsigned ms) {
+    emscripten_sleep(ms);
+    last_yield_ms_ = emscripten_get_now();
+  }
+
+  // ImageData's bytes red, green, blue, alpha.
+  PresentConverter converter_{kRgbaBytes};
+  std::vector<uint32_t> rgba_;
+  InputQueue queue_;
+  const Screen* screen_ = nullptr;  // the machine's, as last presented
+  double last_yield_ms_ = 0;
+  bool paused_ = false;
+  unsigned tone_hz_ = 0;
+};
+
+// The page's calls reach the one host of the running machine.
+WebHost* current = nullptr;
+
+void queue(const InputEvent& e) {
+  if (current != nullptr) current->queue(e);
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_window_host(const Script*, const ProgramWords&, std::string&) {
+  auto host = std::make_unique<WebHost>();
+  current = host.get();
+  return host;
+}
+
+}  // namespace platform
+
+// Called by the page's script.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_pointer(int x, int y) {
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::pointer_move;
+  e.x = platform::clamp16(x);
+  e.y = platform::clamp16(y);
+  platform::queue(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_button(int button, int down) {
+  if (button < 0 || button > 2) return;
+  platform::InputEvent e;
+  e.type =
+      down != 0 ? platform::InputEvent::Type::button_down : platform::InputEvent::Type::button_up;
+  e.button = static_cast<uint8_t>(button);
+  platform::queue(e);
+}
+
+// A typed character, as a Unicode code point, by the rule every host shares.
+EMSCRIPTEN_KEEPALIVE void sorgenti_text(unsigned code_point) {
+  if (code_point > 0x10FFFF) return;
+  if (const auto key = platform::key_for_character(static_cast<char32_t>(code_point))) {
+    platform::queue(*key);
+  }
+}
+
+// Enter, Backspace, Tab and Escape.
+EMSCRIPTEN_KEEPALIVE void sorgenti_control(int code) {
+  if (code != 13 && code != 8 && code != 9 && code != 27) return;
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::key;
+  e.code = static_cast<uint8_t>(code);
+  platform::queue(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_special(int scan) {
+  if (scan <= 0 || scan > 255) return;
+  platform::InputEvent e;
+  e.type = platform::InputEvent::Type::special_key;
+  e.code = static_cast<uint8_t>(scan);
+  platform::queue(e);
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
+  if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
+    platform::current->front_panel()->toggle_pause();
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_speed_step(int doublings) {
+  if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
+    platform::current->front_panel()->change_speed(doublings);
+  }
+}
+
+}  // extern "C"

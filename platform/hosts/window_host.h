@@ -1,0 +1,20 @@
+// The host that shows the machine to a person: the desktop window in the
+// native build, the page in the browser build, none in a build without either.
+// Each build links the one definition that fits it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace platform {
+
+struct Script;
+
+// The window host, replaying script beside the user's input when given; null
+// with the reason when this build has none.
+std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
+                                       std::string& why_not);
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/machine/boot.h"
+
+#include <iostream>
+
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/shared/script.h"
+#include "platform/hosts/window_host.h"
+#include "platform/machine/power.h"
+#include "platform/machine/settings.h"
+#include "platform/machine/signals.h"
+
+namespace platform {
+
+int boot(void (*program)(), const ProgramWords& words) {
+  const Settings settings = settings_from_environment();
+  if (!settings.error.empty()) {
+    std::cerr << settings.error << '\n';
+    return 2;
+  }
+
+  Script script;
+  if (!settings.script.empty()) {
+    std::string error;
+    if (!load_script(settings.script, script, error)) {
+      std::cerr << error << '\n';
+      return 2;
+    }
+  }
+
+  std::unique_ptr<Host> chosen;
+  if (settings.host == "headless") {
+    // Headless with no script means no input at all: an empty script ends the
+    // run at its first poll instead of spinning for ever.
+    chosen = std::make_unique<HeadlessHost>(&script);
+  } else {
+    std::string why_not;
+    chosen = make_window_host(settings.script.empty() ? nullptr : &script, words, why_not);
+    if (!chosen) {
+      std::cerr << words.file_stem << ": " << why_not << '\n';
+      return 1;
+    }
+  }
+
+  power_on(std::move(chosen), settings.speed);
+  catch_signals();
+  int status = 0;
+  try {
+    program();
+  } catch (const PowerOff& off) {
+    status = off.status;
+  } catch (...) {
+    power_down();
+    throw;
+  }
+  if (!power_down() && status == 0) status = kFilesFailed;
+  release_signals();
+  return status;
+}
+
+}  // namespace platform

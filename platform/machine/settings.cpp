@@ -1,0 +1,44 @@
+#include "platform/machine/settings.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+Settings settings_from_environment() {
+  Settings s;
+  s.script = environment("SORGENTI_SCRIPT");
+  s.host = environment("SORGENTI_HOST");
+  if (s.host.empty()) {
+    s.host = s.script.empty() ? "desktop" : "headless";
+  } else if (s.host != "desktop" && s.host != "headless") {
+    s.error = "SORGENTI_HOST: no host called \"" + s.host + "\" (desktop or headless)";
+    s.host = s.script.empty() ? "desktop" : "headless";
+  }
+  const std::string speed = environment("SORGENTI_SPEED");
+  if (!speed.empty()) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(speed.c_str(), &end);
+    if (end == speed.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value) ||
+        value < 0) {
+      if (s.error.empty()) {
+        s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
+      }
+    } else {
+      s.speed = value;
+    }
+  }
+  return s;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The settings of a run, read once at boot from the SORGENTI_… environment
+// variables.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct Settings {
+  std::string host;    // SORGENTI_HOST: "desktop" or "headless" (default: headless if scripted)
+  std::string script;  // SORGENTI_SCRIPT: input script file
+  double speed = 1;    // SORGENTI_SPEED
+  std::string error;   // a setting that cannot be used, in one line; empty when all are good
+};
+
+Settings settings_from_environment();
+
+}  // namespace platform

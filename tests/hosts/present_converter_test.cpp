@@ -1,0 +1,160 @@
+// The picture made for a present: the right words in the host's format, only
+// the rows that changed converted, nothing converted for an unchanged screen.
+#include "platform/hosts/shared/present_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/device/screen.h"
+
+namespace {
+
+using platform::kScreenHeight;
+using platform::kScreenWidth;
+using platform::PresentConverter;
+using platform::RowBand;
+using platform::Screen;
+
+constexpr uint32_t kUntouched = 0x12345678u;
+
+struct Picture {
+  Picture(size_t row_pitch, int scale)
+      : pitch(row_pitch),
+        words(row_pitch * kScreenHeight * static_cast<size_t>(scale), kUntouched) {}
+  uint32_t at(size_t x, size_t y) const { return words[y * pitch + x]; }
+  size_t pitch;
+  std::vector<uint32_t> words;
+};
+
+class PresentConverterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen->power_on();
+    for (int x = 0; x < kScreenWidth; ++x) screen->set(x, 10, static_cast<uint8_t>(x % 16));
+  }
+  // What the timer does after a present.
+  void presented() { screen->clear_dirty(); }
+  uint32_t xrgb(int index) const {
+    const platform::Rgb8 c = platform::expand6(screen->colour_of_index(index));
+    return 0xff000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  }
+
+  std::unique_ptr<Screen> screen = std::make_unique<Screen>();
+};
+
+TEST_F(PresentConverterTest, FirstPresentConvertsEveryRowThroughThePalette) {
+  PresentConverter converter;
+  Picture p(kScreenWidth, 1);
+  const RowBand band = converter.convert(*screen, p.words.data(), p.pitch);
+  EXPECT_EQ(band.first, 0);
+  EXPECT_EQ(band.end, kScreenHeight);
+  EXPECT_EQ(converter.rows_converted(), uint64_t{kScreenHeight});
+  for (int x = 0; x < kScreenWidth; ++x)
+    EXPECT_EQ(p.at(static_cast<size_t>(x), 10), xrgb(x % 16)) << x;
+  EXPECT_EQ(p.at(639, 479), xrgb(0));
+  EXPECT_EQ(std::memcmp(converter.shown_pixels() + 10 * kScreenWidth, screen->row(10), 640), 0);
+}
+
+TEST_F(PresentConverterTest, UnchangedScreenIsNotConvertedAgain) {
+  PresentConverter converter;
+  Picture p(kScreenWidth, 1);
+  converter.convert(*screen, p.words.data(), p.pitch);
+  presented();
+  const uint64_t converted = converter.rows_converted();
+  std::fill(p.words.begin(), p.words.end(), kUntouched);
+
+  // Nothing marked.
+  EXPECT_TRUE(converter.convert(*screen, p.words.data(), p.pitch).empty());
+  // Every row marked, but drawn again the same: compared, not converted.
+  for (int y = 0; y < kScreenHeight; ++y) screen->fill_span(y, 0, 0, screen->pixel(0, y));
+  EXPECT_TRUE(converter.convert(*screen, p.words.data(), p.pitch).empty());
+  EXPECT_EQ(converter.rows_converted(), converted);
+  for (uint32_t w : p.words) ASSERT_EQ(w, kUntouched);
+}
+
+TEST_F(PresentConverterTest, OnlyChangedRowsAreConverted) {
+  PresentConverter converter;
+  Picture p(kScreenWidth, 1);
+  converter.convert(*screen, p.words.data(), p.pitch);
+  presented();
+  std::fill(p.words.begin(), p.words.end(), kUntouched);
+  screen->set(5, 200, 12);
+  screen->set(6, 300, 0);  // marked, unchanged
+  screen->set(639, 301, 9);
+  const RowBand band = converter.convert(*screen, p.words.data(), p.pitch);
+  EXPECT_EQ(band.first, 200);
+  EXPECT_EQ(band.end, 302);
+  EXPECT_EQ(p.at(5, 200), xrgb(12));
+  EXPECT_EQ(p.at(4, 200), xrgb(0));
+  EXPECT_EQ(p.at(639, 301), xrgb(9));
+  for (size_t y : {199u, 300u, 302u})
+    for (size_t x = 0; x < kScreenWidth; ++x) ASSERT_EQ(p.at(x, y), kUntouched) << x << "," << y;
+}
+
+TEST_F(PresentConverterTest, PaletteChangeConvertsEveryRow) {
+  PresentConverter converter;
+  Picture p(kScreenWidth, 1);
+  converter.convert(*screen, p.words.data(), p.pitch);
+  presented();
+  screen->set_hardware_colour(3, {63, 0, 32});
+  presented();  // the flag is gone; the converter sees the colours themselves
+  const RowBand band = converter.convert(*screen, p.words.data(), p.pitch);
+  EXPECT_EQ(band.first, 0);
+  EXPECT_EQ(band.end, kScreenHeight);
+  EXPECT_EQ(p.at(3, 10), 0xffff0082u);
+  EXPECT_EQ(converter.shown_palette()[3].b, 0x82);
+}
+
+TEST_F(PresentConverterTest, ScaledBlocksLandAtThePitchAndInTheFormat) {
+  PresentConverter converter(platform::kRgbaBytes);
+  const size_t pitch = kScreenWidth * 3 + 7;  // a framebuffer wider than the picture
+  Picture p(pitch, 3);
+  converter.convert(*screen, p.words.data(), p.pitch, 3);
+  const platform::Rgb8 c = platform::expand6(screen->colour_of_index(12));
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t j = 0; j < 3; ++j) {
+      uint8_t bytes[4];
+      std::memcpy(bytes, &p.words[(30 + i) * pitch + 12 * 3 + j], 4);
+      EXPECT_EQ(bytes[0], c.r);
+      EXPECT_EQ(bytes[1], c.g);
+      EXPECT_EQ(bytes[2], c.b);
+      EXPECT_EQ(bytes[3], 0xff);
+    }
+  for (size_t y = 0; y < kScreenHeight * 3; ++y)
+    for (size_t x = kScreenWidth * 3; x < pitch; ++x) ASSERT_EQ(p.at(x, y), kUntouched);
+}
+
+// A window exposed or resized mid-frame: the picture last shown comes back,
+// in every row and at the new layout, while the screen's later drawing and
+// colours wait for the next conversion.
+TEST_F(PresentConverterTest, RedrawShowsThePictureLastConvertedNotTheLiveScreen) {
+  PresentConverter converter;
+  Picture shown(kScreenWidth, 1);
+  converter.convert(*screen, shown.words.data(), shown.pitch);
+  presented();
+  screen->fill_rect(0, 0, 639, 479, 14);  // half a frame, not presented
+  screen->set_hardware_colour(3, {63, 0, 32});
+  const uint64_t converted = converter.rows_converted();
+
+  const size_t pitch = kScreenWidth * 2 + 5;
+  Picture again(pitch, 2);
+  converter.redraw(again.words.data(), pitch, 2);
+  EXPECT_EQ(converter.rows_converted(), converted);
+  for (size_t y = 0; y < kScreenHeight * 2; ++y) {
+    for (size_t x = 0; x < kScreenWidth * 2; ++x)
+      ASSERT_EQ(again.at(x, y), shown.at(x / 2, y / 2)) << x << "," << y;
+    for (size_t x = kScreenWidth * 2; x < pitch; ++x) ASSERT_EQ(again.at(x, y), kUntouched);
+  }
+  EXPECT_NE(again.at(6, 20), 0xffff0082u);  // index 3 in its old colour
+
+  // The next conversion still brings what changed.
+  const RowBand band = converter.convert(*screen, shown.words.data(), shown.pitch);
+  EXPECT_EQ(band.first, 0);
+  EXPECT_EQ(band.end, kScreenHeight);
+  EXPECT_EQ(shown.at(0, 0), xrgb(14));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Playing input scripts on a host's time line, independent of any host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/hosts/shared/script.h"
+
+namespace {
+
+using platform::InputEvent;
+using platform::ScriptPlayer;
+using Type = InputEvent::Type;
+
+constexpr uint64_t kMs = 1'000'000;
+
+// Notes what the player asks of its host; a path containing "fail" fails.
+struct Actions : platform::ScriptActions {
+  std::vector<std::string> done;
+  bool act(const std::string& what, std::string& error) {
+    done.push_back(what);
+    if (what.find("fail") == std::string::npos) return true;
+    error = "cannot be written";
+    return false;
+  }
+  bool shot(const std::string& path, std::string& error) override {
+    return act("shot " + path, error);
+  }
+  bool record_start(const std::string& path, std::string& error) override {
+    return act("record " + path, error);
+  }
+  bool record_stop(std::string& error) override { return act("stop", error); }
+};
+
+ScriptPlayer player_of(const std::string& text, uint64_t start_ns = 0, uint64_t frames = 0) {
+  platform::Script s;
+  std::string error;
+  EXPECT_TRUE(platform::parse_script(text, "play.txt", s, error)) << error;
+  return ScriptPlayer(s, start_ns, frames);
+}
+
+struct Poll {
+  uint64_t now_ns;
+  uint64_t frames;
+  bool event;  // an event is due
+  int x;       // of the move that is due, if any
+};
+
+// Polls the player at the given moments and checks when moves come out.
+void expect_polls(ScriptPlayer& player, const std::vector<Poll>& polls) {
+  Actions actions;
+  for (const Poll& p : polls) {
+    SCOPED_TRACE(testing::Message() << "at " << p.now_ns << " ns, frame " << p.frames);
+    InputEvent e;
+    ASSERT_EQ(player.next_event(p.now_ns, p.frames, actions, e), p.event);
+    if (p.event) {
+      EXPECT_EQ(e.type, Type::pointer_move);
+      EXPECT_EQ(e.x, p.x);
+    }
+  }
+}
+
+TEST(ScriptPlayer, WaitCountsFromWhenTheCommandBeforeItWasDone) {
+  ScriptPlayer p = player_of("move 1 0\nwait 10\nmove 2 0\nwait 10\nmove 3 0\nwait 1000\n");
+  expect_polls(p, {{0, 0, true, 1},
+                   {9 * kMs, 0, false, 0},
+                   {10 * kMs, 0, true, 2},
+                   {15 * kMs, 0, false, 0},
+                   // a late poll: the next wait counts from it
+                   {40 * kMs, 0, true, 3},
+                   {1039 * kMs, 0, false, 0}});
+}
+
+TEST(ScriptPlayer, TimesCountFromTheStart) {
+  ScriptPlayer p = player_of("wait 5\nmove 7 0\nwait 1000\n", 100 * kMs);
+  expect_polls(p, {{104 * kMs, 0, false, 0}, {105 * kMs, 0, true, 7}});
+}
+
+TEST(ScriptPlayer, FramesWaitForMorePresents) {
+  ScriptPlayer p = player_of("frames 2\nmove 4 0\nframes 0\nmove 5 0\nwait 1000\n", 0, 5);
+  expect_polls(
+      p, {{0, 5, false, 0}, {kMs, 6, false, 0}, {2 * kMs, 7, true, 4}, {3 * kMs, 7, true, 5}});
+}
+
+TEST(ScriptPlayer, TypedTextComesOneKeyAPoll) {
+  ScriptPlayer p = player_of("type ok\nkey f12\nwait 1000\n");
+  Actions actions;
+  const std::pair<Type, int> expected[] = {
+      {Type::key, 'o'}, {Type::key, 'k'}, {Type::special_key, 134}};
+  for (const auto& key : expected) {
+    InputEvent e;
+    ASSERT_TRUE(p.next_event(0, 0, actions, e));
+    EXPECT_EQ(e.type, key.first);
+    EXPECT_EQ(e.code, key.second);
+  }
+  InputEvent e;
+  EXPECT_FALSE(p.next_event(0, 0, actions, e));
+}
+
+TEST(ScriptPlayer, FileCommandsRunInOrderWithoutTakingAPoll) {
+  ScriptPlayer p = player_of("record a.gif\nshot b.png\nmove 9 0\nrecord stop\nwait 1000\n");
+  Actions actions;
+  InputEvent e;
+  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  EXPECT_EQ(e.type, Type::pointer_move);
+  EXPECT_EQ(actions.done, (std::vector<std::string>{"record a.gif", "shot b.png"}));
+  EXPECT_FALSE(p.next_event(0, 0, actions, e));
+  EXPECT_EQ(actions.done.back(), "stop");
+}
+
+TEST(ScriptPlayer, EndAndTheLastLineSwitchOff) {
+  for (const char* text : {"move 1 1\nend\nmove 2 2\n", "move 1 1\n", ""}) {
+    SCOPED_TRACE(text);
+    ScriptPlayer p = player_of(text);
+    Actions actions;
+    InputEvent e;
+    if (*text != '\0') {
+      ASSERT_TRUE(p.next_event(0, 0, actions, e));
+      EXPECT_EQ(e.type, Type::pointer_move);
+    }
+    for (int again = 0; again < 2; ++again) {
+      ASSERT_TRUE(p.next_event(0, 0, actions, e));
+      EXPECT_EQ(e.type, Type::quit);
+      EXPECT_EQ(e.status, 0);
+    }
+    EXPECT_TRUE(p.finished());
+  }
+}
+
+TEST(ScriptPlayer, AFileThatCannotBeWrittenEndsTheRunWithItsLine) {
+  ScriptPlayer p = player_of("move 1 1\n\nshot fail.png\nmove 2 2\n");
+  Actions actions;
+  InputEvent e;
+  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "play.txt:3: cannot be written\n");
+  EXPECT_EQ(e.type, Type::quit);
+  EXPECT_EQ(e.status, platform::kScriptFileFailed);
+  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  EXPECT_EQ(e.status, platform::kScriptFileFailed) << "stays switched off";
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The device's pacing in emulated time: what drawing costs, when frames are
+// shown, how input reaches the devices and how an idle poll yields.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/api/console.h"
+#include "platform/api/graphics.h"
+#include "platform/api/mouse_interrupt.h"
+#include "platform/device/keyboard.h"
+#include "platform/hosts/headless/headless_host.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/poll.h"
+#include "platform/machine/power.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+using platform::emulated_ns;
+using platform::frames_shown;
+using platform::kRefreshNs;
+using platform::poll_point;
+
+constexpr uint64_t kMs = 1'000'000;
+
+class PacingTest : public MachineTest {
+ protected:
+  // Start-up drawing charged and shown, so each test starts from a quiet screen.
+  void settle() {
+    poll_point();
+    poll_point();
+  }
+
+  void clear_animation_viewport() {
+    setfillstyle(FILL_SOLID, 8);
+    bar(24, 124, 616, 456);  // 593 × 333 pixels
+  }
+
+  uint16_t button_status() {
+    platform::MouseRegisters regs;
+    regs.ax = 3;
+    platform::mouse_interrupt(regs);
+    return regs.bx;
+  }
+};
+
+TEST_F(PacingTest, ViewportClearCostsOneRefreshDividedBySpeed) {
+  struct Case {
+    double speed;
+    uint64_t cost_ns;
+  };
+  const Case cases[] = {
+      {1, kRefreshNs}, {2, kRefreshNs / 2}, {0.5, 2 * kRefreshNs}, {4, kRefreshNs / 4}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    platform::set_speed(c.speed);
+    settle();
+    const uint64_t before = emulated_ns();
+    clear_animation_viewport();
+    poll_point();
+    // Within the nanosecond that a fraction carried from the case before adds.
+    EXPECT_NEAR(static_cast<double>(emulated_ns() - before), static_cast<double>(c.cost_ns), 1);
+    EXPECT_EQ(headless().now_ns(), emulated_ns()) << "the host caught up";
+  }
+}
+
+TEST_F(PacingTest, FractionsOfANanosecondAreCarried) {
+  platform::set_speed(3);  // a third of a refresh is not whole nanoseconds
+  settle();
+  const uint64_t before = emulated_ns();
+  for (int i = 0; i < 3; ++i) {
+    clear_animation_viewport();
+    poll_point();
+  }
+  EXPECT_EQ(emulated_ns() - before, kRefreshNs);
+}
+
+TEST_F(PacingTest, SpeedDefaultsToOneAndIsNeverNegative) {
+  EXPECT_EQ(platform::speed(), 1);
+  platform::set_speed(-3);
+  EXPECT_EQ(platform::speed(), 0) << "no negative speed";
+}
+
+TEST_F(PacingTest, FrameIsShownOnlyAtAPoll) {
+  settle();
+  const uint64_t shown = headless().presents();
+  putpixel(10, 20, 12);
+  EXPECT_EQ(headless().presents(), shown);
+  EXPECT_EQ(headless().last_shown().pixels[20 * 640 + 10], 0);
+  // Far enough from the last present that the next refresh is due.
+  headless().wait_until(headless().now_ns() + kRefreshNs);
+  poll_point();
+  EXPECT_EQ(headless().presents(), shown + 1);
+  EXPECT_EQ(frames_shown(), headless().presents());
+  EXPECT_EQ(headless().last_shown().pixels[20 * 640 + 10], 12);
+}
+
+TEST_F(PacingTest, AtMostOnePresentPerRefresh) {
+  platform::set_speed(0);  // drawing free: only idle polls move the clock
+  settle();
+  std::vector<uint64_t> refreshes;
+  uint64_t shown = headless().presents();
+  for (int ms = 0; ms < 200; ++ms) {
+    putpixel(ms, 0, 4);
+    poll_point();
+    poll_point();  // idle: one millisecond
+    if (headless().presents() != shown) {
+      shown = headless().presents();
+      refreshes.push_back(headless().now_ns() / kRefreshNs);
+    }
+  }
+  ASSERT_GE(refreshes.size(), 11u);
+  ASSERT_LE(refreshes.size(), 13u);
+  for (size_t i = 1; i < refreshes.size(); ++i) EXPECT_LT(refreshes[i - 1], refreshes[i]);
+}
+
+TEST_F(PacingTest, IdlePollYieldsOneMillisecond) {
+  settle();
+  const uint64_t before = headless().now_ns();
+  poll_point();
+  EXPECT_EQ(headless().now_ns() - before, kMs);
+  EXPECT_EQ(emulated_ns(), headless().now_ns());
+}
+
+TEST_F(PacingTest, HostThatRanAheadDragsTheClockWithoutABurst) {
+  settle();
+  headless().wait_until(headless().now_ns() + 500 * kMs);  // a slow host
+  const uint64_t host_now = headless().now_ns();
+  clear_animation_viewport();
+  poll_point();
+  // The drawing fitted in the time the host took already ...
+  EXPECT_EQ(emulated_ns(), host_now);
+  // ... and what follows is paced from there, not hurried to make up for it.
+  clear_animation_viewport();
+  poll_point();
+  EXPECT_EQ(emulated_ns(), host_now + kRefreshNs);
+}
+
+TEST_F(PacingTest, OneEventPerPoll) {
+  script("press left\nrelease left\ntype ab\nwait 1000\n");
+  // Each reading of the driver is a poll that takes one event: a press and
+  // release both queued still show the button down once.
+  EXPECT_EQ(button_status() & 1u, 1u);
+  EXPECT_EQ(button_status() & 1u, 0u);
+  EXPECT_FALSE(platform::keyboard_waiting());
+  poll_point();
+  ASSERT_TRUE(platform::keyboard_waiting());
+  EXPECT_EQ(platform::keyboard_take(), 'a');
+  EXPECT_FALSE(platform::keyboard_waiting());
+}
+
+TEST_F(PacingTest, DelayPassesExactlyAndQueuesInputMeanwhile) {
+  settle();
+  script("wait 30\ntype x\nkey up\nwait 1000\n");
+  const uint64_t before = emulated_ns();
+  delay(100);
+  EXPECT_EQ(emulated_ns() - before, 100 * kMs);
+  EXPECT_EQ(headless().now_ns(), emulated_ns());
+  const int expected[] = {'x', 0, platform::kScanUp};
+  for (int code : expected) {
+    ASSERT_TRUE(platform::keyboard_waiting());
+    EXPECT_EQ(platform::keyboard_take(), code);
+  }
+}
+
+TEST_F(PacingTest, DelayChargesTheDrawingBeforeIt) {
+  settle();
+  const uint64_t before = emulated_ns();
+  clear_animation_viewport();
+  delay(10);
+  EXPECT_EQ(emulated_ns() - before, kRefreshNs + 10 * kMs);
+}
+
+TEST_F(PacingTest, PointerVisibilityReachesTheHostAtAPoll) {
+  platform::MouseRegisters show;
+  show.ax = 1;
+  platform::mouse_interrupt(show);
+  poll_point();
+  EXPECT_TRUE(headless().pointer_visible());
+  platform::MouseRegisters hide;
+  hide.ax = 2;
+  platform::mouse_interrupt(hide);
+  poll_point();
+  EXPECT_FALSE(headless().pointer_visible());
+}
+
+TEST_F(PacingTest, EndOfScriptSwitchesOff) {
+  script("wait 5\n");
+  EXPECT_FALSE(run([] {
+    for (;;) poll_point();
+  }));
+  EXPECT_GE(headless().now_ns(), 5 * kMs);
+  script("end\ntype never\n");
+  try {
+    poll_point();
+    FAIL() << "no switch-off";
+  } catch (const platform::PowerOff& off) {
+    EXPECT_EQ(off.status, 0);
+  }
+  EXPECT_FALSE(platform::keyboard_waiting());
+}
+
+}  // namespace
