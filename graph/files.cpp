@@ -37,8 +37,9 @@ int load_file(const char* FileName, void* Buffer, int LungBuffer) {
     std::fprintf(stderr, "Cannot open input file %s.\n", FileName);
     return 1;
   }
-  // Byte by byte, so that past the end of a short file the buffer stays as it was.
-  std::fread(Buffer, 1, byte_count(LungBuffer), file);
+  // Byte by byte, so that past the end of a short file the buffer stays as it was:
+  // a short read is no error.
+  [[maybe_unused]] const size_t read = std::fread(Buffer, 1, byte_count(LungBuffer), file);
   std::fclose(file);
   return 0;
 }
