@@ -21,7 +21,8 @@ const context = canvas.getContext('2d', { alpha: false });
 const query = new URLSearchParams(location.search);
 
 // What the page has shown, for the tests and the figures.
-const stats = { presents: 0, firstFrameMs: null, lastPresentMs: null, exitStatus: null };
+const stats = { presents: 0, firstFrameMs: null, lastPresentMs: null, exitStatus: null,
+                calls: {} };
 window.sorgenti = stats;
 
 let machine = null;  // the module object, once it is running
@@ -29,6 +30,7 @@ let machine = null;  // the module object, once it is running
 let wakeIdle = null;
 
 function call(name, ...args) {
+  stats.calls[name] = (stats.calls[name] || 0) + 1;
   const exported = machine && machine['_' + name];
   if (exported) exported(...args);
   if (wakeIdle) wakeIdle();
