@@ -87,7 +87,8 @@ class DesktopFullScreen : public ::testing::TestWithParam<Display> {
       return p;
     }
     std::FILE* f = std::fopen(rgb.c_str(), "rb");
-    std::vector<unsigned char> px(static_cast<size_t>(display_.w) * display_.h * 3);
+    std::vector<unsigned char> px(static_cast<size_t>(display_.w) *
+                                  static_cast<size_t>(display_.h) * 3);
     const size_t got = f != nullptr ? std::fread(px.data(), 1, px.size(), f) : 0;
     if (f != nullptr) std::fclose(f);
     if (got != px.size()) {
@@ -95,7 +96,9 @@ class DesktopFullScreen : public ::testing::TestWithParam<Display> {
       return p;
     }
     const auto white = [&](int x, int y) {
-      const unsigned char* c = &px[(static_cast<size_t>(y) * display_.w + x) * 3];
+      const unsigned char* c =
+          &px[(static_cast<size_t>(y) * static_cast<size_t>(display_.w) + static_cast<size_t>(x)) *
+              3];
       return c[0] > 200 && c[1] > 200 && c[2] > 200;
     };
     for (int y = 0; y < display_.h; ++y) {
@@ -176,8 +179,9 @@ TEST_P(DesktopFullScreen, FillsTheDisplayAndMapsThePointerBackExactly) {
 INSTANTIATE_TEST_SUITE_P(Screens, DesktopFullScreen,
                          ::testing::Values(Display{1024, 768}, Display{1280, 800},
                                            Display{1366, 768}, Display{1920, 1080}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         [](const ::testing::TestParamInfo<Display>& screen) {
+                           return std::to_string(screen.param.w) + "x" +
+                                  std::to_string(screen.param.h);
                          });
 
 class DesktopFullScreenWhole : public DesktopFullScreen {};

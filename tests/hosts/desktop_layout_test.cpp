@@ -91,7 +91,7 @@ TEST(DesktopLayout, SpreadPictureMapsBackToThePixelsItShows) {
     const Layout l{0, 0, w, h};
     SpreadScaler scaler;
     scaler.set_size(w, h);
-    std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0xffffffffu);
+    std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), 0xffffffffu);
     const auto rows = scaler.draw(picture.data(), 0, 480, out.data(), static_cast<size_t>(w));
     EXPECT_EQ(rows.first, 0);
     EXPECT_EQ(rows.end, h);
@@ -99,7 +99,8 @@ TEST(DesktopLayout, SpreadPictureMapsBackToThePixelsItShows) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const auto p = to_screen(l, x + 0.5, y + 0.5);
-        wrong += out[static_cast<size_t>(y) * w + x] != static_cast<uint32_t>(p.y * 640 + p.x);
+        wrong += out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] !=
+                 static_cast<uint32_t>(p.y * 640 + p.x);
       }
     }
     EXPECT_EQ(wrong, 0) << w << " x " << h;
@@ -107,7 +108,7 @@ TEST(DesktopLayout, SpreadPictureMapsBackToThePixelsItShows) {
     std::vector<int> span(640, 0);
     for (int x = 0; x < w; ++x) ++span[out[static_cast<size_t>(x)]];
     const int n = w / 640;
-    for (int s = 0; s < 640; ++s) {
+    for (size_t s = 0; s < span.size(); ++s) {
       EXPECT_TRUE(span[s] == n || span[s] == n + 1) << w << ": column " << s << " " << span[s];
     }
   }

@@ -44,7 +44,7 @@ int fronts(Xserver& x, unsigned long window, const std::string& folder) {
   int n = 0;
   for (int y = 124; y <= 456; ++y) {
     for (int x0 = 24; x0 <= 616; ++x0) {
-      const unsigned char* c = &px[(static_cast<size_t>(y) * 640 + x0) * 3];
+      const unsigned char* c = &px[(static_cast<size_t>(y) * 640 + static_cast<size_t>(x0)) * 3];
       n += c[1] > 100 && c[0] < 100 && c[2] < 100;
     }
   }
@@ -78,8 +78,8 @@ TEST_P(DesktopLesson, PlaysThenHandsTheProgramOver) {
 INSTANTIATE_TEST_SUITE_P(Settings, DesktopLesson,
                          ::testing::Values(Demonstration{"SORGENTI_LESSON=faster_than_wave", 5},
                                            Demonstration{"SORGENTI_VALUES=3;0;1;2", 3}),
-                         [](const auto& info) {
-                           return std::string(info.index == 0 ? "Lesson" : "Values");
+                         [](const ::testing::TestParamInfo<Demonstration>& run) {
+                           return std::string(run.index == 0 ? "Lesson" : "Values");
                          });
 
 }  // namespace
