@@ -1,7 +1,10 @@
 // The page around the program: starts the machine, hands it the canvas, the
-// mouse, the keyboard and the speaker, and keeps the host keys for itself.
-// The machine's side is platform/web/web_host.cpp.
-import createMachine from './sorgenti-e-fronti.js';
+// mouse, touches, the keyboard and the speaker, and keeps the host keys for
+// itself (and gives them buttons). The machine's side is
+// platform/hosts/web/web_host.cpp. A classic script, like the glue before it,
+// so that the page also works opened from a file: the single-file page
+// carries the program's WebAssembly in SORGENTI_WASM (base64).
+/* global createMachine */
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -10,11 +13,16 @@ const TITLE = 'SORGENTI E FRONTI';
 const canvas = document.getElementById('video');
 const box = document.getElementById('schermo');
 const status = document.getElementById('stato');
+const field = document.getElementById('tastiera');
+const pauseButton = document.getElementById('pausa');
+const speedLabel = document.querySelector('#velocita span');
+const stopButton = document.getElementById('ferma');
 const context = canvas.getContext('2d', { alpha: false });
 const query = new URLSearchParams(location.search);
 
 // What the page has shown, for the tests and the figures.
-const stats = { presents: 0, firstFrameMs: null, lastPresentMs: null, exitStatus: null };
+const stats = { presents: 0, firstFrameMs: null, lastPresentMs: null, exitStatus: null,
+                calls: {} };
 window.sorgenti = stats;
 
 let machine = null;  // the module object, once it is running
@@ -22,6 +30,7 @@ let machine = null;  // the module object, once it is running
 let wakeIdle = null;
 
 function call(name, ...args) {
+  stats.calls[name] = (stats.calls[name] || 0) + 1;
   const exported = machine && machine['_' + name];
   if (exported) exported(...args);
   if (wakeIdle) wakeIdle();
@@ -107,10 +116,16 @@ const page = {
   tone,
   paused(paused) {
     status.textContent = paused ? 'In pausa: F9 per riprendere.' : '';
+    pauseButton.setAttribute('aria-pressed', String(paused));
+    pauseButton.firstChild.textContent = paused ? 'Riprendi ' : 'Pausa ';
     if (paused) flashTitle('in pausa');
     else document.title = TITLE;
   },
-  speed(s) { flashTitle(speedText(s)); },
+  speed(s) {
+    flashTitle(speedText(s));
+    speedLabel.textContent = s === 0 ? 'max' : s >= 1 ? `×${s}` : `×1/${Math.round(1 / s)}`;
+  },
+  lineReading(reading) { typing.reading(reading); },
   idle(ms) {
     return new Promise((resolve) => {
       const timer = setTimeout(() => wakeIdle(), ms);
@@ -123,21 +138,45 @@ const page = {
   },
 };
 
-// The screen: the largest whole scale that fits, at least 1, nearest
-// neighbour; in full screen the rest is black.
+// The screen. In full screen it fills the screen as far as 4:3 allows (the
+// browser's nearest-neighbour scaling spreads the pixels), or at a whole scale
+// with ?scala=intera; on the page, the largest whole scale that fits beside
+// the lessons, and scaled down when even scale 1 is too wide.
+const wholeOnly = query.get('scala') === 'intera';
+const lessonsPanel = document.getElementById('lezioni');
+
 function fit() {
-  let width, height;
+  let w, h;
   if (document.fullscreenElement === box) {
-    width = window.innerWidth;
-    height = window.innerHeight;
+    const width = window.innerWidth, height = window.innerHeight;
+    if (wholeOnly) {
+      const k = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+      w = WIDTH * k;
+      h = HEIGHT * k;
+    } else {
+      h = Math.floor(Math.min(height, width * 3 / 4));
+      w = Math.floor(h * 4 / 3);
+    }
   } else {
-    const other = document.body.offsetHeight - box.offsetHeight;
-    width = document.documentElement.clientWidth - 16;
-    height = window.innerHeight - other;
+    const width = document.documentElement.clientWidth - 16;
+    const around = ['h1', '#comandi', '#stato']
+      .reduce((sum, q) => sum + document.querySelector(q).offsetHeight, 0) + 16 + 3 * 8 + 6;
+    const height = window.innerHeight - around;
+    const beside = width - lessonsPanel.offsetWidth - 16;
+    const k = Math.floor(Math.min(beside / WIDTH, height / HEIGHT));
+    if (k >= 1) {
+      w = WIDTH * k;
+      h = HEIGHT * k;
+    } else if (width >= WIDTH) {
+      w = WIDTH;
+      h = HEIGHT;
+    } else {
+      w = Math.max(1, Math.floor(width));
+      h = Math.floor(w * 3 / 4);
+    }
   }
-  const scale = Math.max(1, Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
-  canvas.style.width = `${WIDTH * scale}px`;
-  canvas.style.height = `${HEIGHT * scale}px`;
+  canvas.style.width = `${w}px`;
+  canvas.style.height = `${h}px`;
 }
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
@@ -152,18 +191,91 @@ function pointerAt(event) {
        Math.min(Math.max(y, 0), HEIGHT - 1));
 }
 const BUTTONS = [0, 2, 1];  // the browser's left, middle, right → left, middle, right
+const LEFT = 0, RIGHT = 1;
+// The mouse events a browser makes up after a touch are not the user's.
+let lastTouchMs = -Infinity;
+const madeUp = () => performance.now() - lastTouchMs < 1000;
 box.addEventListener('mousedown', (event) => {
   event.preventDefault();
-  canvas.focus();
+  if (madeUp()) return;
+  typing.focus();
   resumeAudio();
   pointerAt(event);
   if (event.button <= 2) call('sorgenti_button', BUTTONS[event.button], 1);
 });
 window.addEventListener('mouseup', (event) => {
+  if (madeUp()) return;
   pointerAt(event);
   if (event.button <= 2) call('sorgenti_button', BUTTONS[event.button], 0);
 });
-window.addEventListener('mousemove', pointerAt);
+window.addEventListener('mousemove', (event) => {
+  if (!madeUp()) pointerAt(event);
+});
+
+// Touches: a short one is a click where it was; one held still for half a
+// second holds the right button until it is lifted; one that moves farther
+// first drags with the left button held.
+const LONG_PRESS_MS = 500;
+const STILL_PX = 10;
+const touch = { id: null, start: null, timer: 0, mode: null };
+
+function touchOf(event) {
+  return [...event.changedTouches].find((t) => t.identifier === touch.id);
+}
+
+canvas.addEventListener('touchstart', (event) => {
+  event.preventDefault();
+  lastTouchMs = performance.now();
+  if (touch.id !== null) return;
+  const t = event.changedTouches[0];
+  resumeAudio();
+  typing.focus();
+  Object.assign(touch, { id: t.identifier, start: { clientX: t.clientX, clientY: t.clientY },
+                         mode: null });
+  pointerAt(t);
+  touch.timer = setTimeout(() => {
+    if (touch.mode !== null) return;
+    touch.mode = 'right';
+    call('sorgenti_button', RIGHT, 1);
+  }, LONG_PRESS_MS);
+}, { passive: false });
+
+canvas.addEventListener('touchmove', (event) => {
+  event.preventDefault();
+  lastTouchMs = performance.now();
+  const t = touchOf(event);
+  if (!t) return;
+  if (touch.mode === null &&
+      Math.hypot(t.clientX - touch.start.clientX, t.clientY - touch.start.clientY) > STILL_PX) {
+    clearTimeout(touch.timer);
+    touch.mode = 'drag';
+    pointerAt(touch.start);
+    call('sorgenti_button', LEFT, 1);
+  }
+  if (touch.mode !== null) pointerAt(t);
+}, { passive: false });
+
+function touchEnded(event) {
+  event.preventDefault();
+  lastTouchMs = performance.now();
+  const t = touchOf(event);
+  if (!t) return;
+  clearTimeout(touch.timer);
+  if (touch.mode === null) {
+    pointerAt(touch.start);
+    call('sorgenti_button', LEFT, 1);
+    call('sorgenti_button', LEFT, 0);
+  } else if (touch.mode === 'drag') {
+    pointerAt(t);
+    call('sorgenti_button', LEFT, 0);
+  } else {
+    call('sorgenti_button', RIGHT, 0);
+  }
+  touch.id = null;
+  touch.mode = null;
+}
+canvas.addEventListener('touchend', touchEnded, { passive: false });
+canvas.addEventListener('touchcancel', touchEnded, { passive: false });
 box.addEventListener('contextmenu', (event) => event.preventDefault());
 
 // The keyboard: characters as typed, a few control keys as their codes, keys
@@ -198,7 +310,7 @@ const HOST_KEYS = {
   F12: screenshot,
 };
 
-canvas.addEventListener('keydown', (event) => {
+function keyDown(event) {
   resumeAudio();
   const key = event.key;
   if (HOST_KEYS[key]) {
@@ -215,7 +327,83 @@ canvas.addEventListener('keydown', (event) => {
     event.preventDefault();
     call('sorgenti_text', key.codePointAt(0));
   }
+}
+canvas.addEventListener('keydown', keyDown);
+field.addEventListener('keydown', keyDown);
+
+// On a touch screen the program's line readings get the device's keyboard: a
+// text field takes the focus while the program reads, and what is typed into
+// it goes to the program as keys. The field always holds one blank, so that a
+// Backspace has something to delete.
+const touchScreen = navigator.maxTouchPoints > 0 ||
+  (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+const typing = {
+  active: false,
+  reading(reading) {
+    this.active = reading && touchScreen;
+    if (this.active) {
+      this.focus();
+    } else if (document.activeElement === field) {
+      canvas.focus();
+    }
+  },
+  // Where the keys go now: the field while the program reads on a touch
+  // screen, else the canvas.
+  focus() {
+    if (!this.active) {
+      canvas.focus();
+      return;
+    }
+    field.value = ' ';
+    field.focus();
+    field.setSelectionRange(1, 1);
+  },
+};
+field.addEventListener('input', (event) => {
+  if (event.inputType === 'deleteContentBackward') {
+    call('sorgenti_control', CONTROL.Backspace);
+  } else if (event.inputType === 'insertLineBreak') {
+    call('sorgenti_control', CONTROL.Enter);
+  } else if (event.data) {
+    for (const ch of event.data) {
+      if (ch === '\n') call('sorgenti_control', CONTROL.Enter);
+      else call('sorgenti_text', ch.codePointAt(0));
+    }
+  }
+  field.value = ' ';
+  field.setSelectionRange(1, 1);
 });
+// The buttons under the screen: each does what its key does, and the keys
+// stay with the screen. Ferma holds the right button while it is held.
+for (const button of document.querySelectorAll('#comandi button[data-tasto]')) {
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
+  button.addEventListener('click', () => {
+    resumeAudio();
+    HOST_KEYS[button.dataset.tasto]();
+    typing.focus();
+  });
+}
+let stopHeld = false;
+function releaseStop() {
+  if (!stopHeld) return;
+  stopHeld = false;
+  stopButton.setAttribute('aria-pressed', 'false');
+  call('sorgenti_button', RIGHT, 0);
+  typing.focus();
+}
+stopButton.addEventListener('pointerdown', (event) => {
+  event.preventDefault();
+  if (event.button !== 0 || stopHeld) return;
+  stopButton.setPointerCapture(event.pointerId);
+  stopHeld = true;
+  stopButton.setAttribute('aria-pressed', 'true');
+  resumeAudio();
+  call('sorgenti_button', RIGHT, 1);
+});
+stopButton.addEventListener('pointerup', releaseStop);
+stopButton.addEventListener('pointercancel', releaseStop);
+stopButton.addEventListener('lostpointercapture', releaseStop);
+stopButton.addEventListener('contextmenu', (event) => event.preventDefault());
 
 let lastError = '';
 
@@ -228,7 +416,39 @@ function ended(code) {
     : `Il programma è terminato con stato ${code}. ${lastError}`;
 }
 
-// The run. ?speed=N sets the device's speed as SORGENTI_SPEED does.
+// What the address asks for: ?lezione=NAME plays a lesson, ?valori=V;A;T;O
+// enters four values and starts the animation; anything else is said on the
+// page and the program starts as usual. ?speed=N sets the device's speed as
+// SORGENTI_SPEED does.
+const LESSONS = ['at_rest', 'slower_than_wave', 'faster_than_wave', 'accelerating'];
+const NUMBER = /^-?[0-9]+([.,][0-9]+)?$/;
+const asked = {};
+const problems = [];
+if (query.has('lezione')) {
+  const name = query.get('lezione');
+  if (LESSONS.includes(name)) asked.SORGENTI_LESSON = name;
+  else problems.push(`Nessuna lezione si chiama «${name}» (${LESSONS.join(', ')}).`);
+}
+if (query.has('valori')) {
+  const values = query.get('valori');
+  const parts = values.split(';');
+  if (asked.SORGENTI_LESSON) {
+    problems.push('Una lezione o dei valori, non entrambi: si gioca la lezione.');
+  } else if (parts.length === 4 && parts.every((v) => NUMBER.test(v))) {
+    asked.SORGENTI_VALUES = values;
+  } else {
+    problems.push(`«${values}» non sono quattro valori: servono quattro numeri separati da ` +
+                  'punto e virgola, per esempio ?valori=1;0;1;2 oppure ?valori=0,5;0;1;2.');
+  }
+}
+const address = document.getElementById('indirizzo');
+address.value = location.href;
+address.addEventListener('focus', () => address.select());
+const startMessage = problems.length ? `${problems.join(' ')} Il programma parte come al solito.`
+  : asked.SORGENTI_LESSON ? 'Lezione in corso: mouse e tastiera restano vostri in ogni momento.'
+  : '';
+
+// The run.
 const config = {
   page,
   canvas,
@@ -241,13 +461,21 @@ const config = {
   },
   preRun: [(m) => {
     if (query.has('speed')) m.ENV.SORGENTI_SPEED = query.get('speed');
+    Object.assign(m.ENV, asked);
   }],
 };
+if (window.SORGENTI_WASM) {
+  const text = atob(window.SORGENTI_WASM);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  config.wasmBinary = bytes;
+}
 // The module object is config itself: the machine calls the page while it
 // starts, before the promise settles.
 machine = config;
 fit();
-status.textContent = '';
+status.textContent = startMessage;
+stats.startProblems = problems;
 canvas.focus();
 // main runs asynchronously, sleeping whenever it waits; the promise settles
 // when it returns, or when it calls exit.

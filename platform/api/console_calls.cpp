@@ -65,6 +65,10 @@ void nosound() {
 // characters. After Enter the cursor is on column 1 of
 // the next row (the last row stays the last).
 void input_float(float& value) {
+  struct Reading {
+    Reading() { platform::keyboard_set_line_reading(true); }
+    ~Reading() { platform::keyboard_set_line_reading(false); }
+  } reading;
   const int col = platform::console_column();
   const int row = platform::console_row();
   const size_t room = static_cast<size_t>(platform::kConsoleColumns - col + 1);

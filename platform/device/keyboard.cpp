@@ -17,6 +17,7 @@ struct Queue {
 };
 
 Queue queue_;
+bool line_reading_ = false;
 
 void put(uint8_t code) {
   queue_.codes[(queue_.first + queue_.count) % kCapacity] = code;
@@ -27,6 +28,7 @@ void put(uint8_t code) {
 
 void keyboard_power_on() {
   queue_ = Queue{};
+  line_reading_ = false;
 }
 
 void keyboard_push(uint8_t code) {
@@ -50,6 +52,14 @@ uint8_t keyboard_take() {
   queue_.first = (queue_.first + 1) % kCapacity;
   --queue_.count;
   return code;
+}
+
+void keyboard_set_line_reading(bool reading) {
+  line_reading_ = reading;
+}
+
+bool keyboard_line_reading() {
+  return line_reading_;
 }
 
 }  // namespace platform

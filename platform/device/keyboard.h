@@ -26,4 +26,9 @@ void keyboard_push_special(uint8_t scan);  // 0, then scan
 bool keyboard_waiting();
 uint8_t keyboard_take();  // only when keyboard_waiting()
 
+// The program is reading a line of text from the keyboard: a host without a
+// keyboard of its own (a touch screen) offers one meanwhile.
+void keyboard_set_line_reading(bool reading);
+bool keyboard_line_reading();
+
 }  // namespace platform

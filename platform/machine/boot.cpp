@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/shared/demonstrations.h"
 #include "platform/hosts/shared/script.h"
 #include "platform/hosts/window_host.h"
 #include "platform/machine/power.h"
@@ -21,22 +22,32 @@ int boot(void (*program)(), const ProgramWords& words) {
   }
 
   Script script;
-  if (!settings.script.empty()) {
-    std::string error;
-    if (!load_script(settings.script, script, error)) {
-      std::cerr << error << '\n';
-      return 2;
-    }
+  std::string error;
+  if (!settings.script.empty() && !load_script(settings.script, script, error)) {
+    std::cerr << error << '\n';
+    return 2;
   }
+  if (!settings.lesson.empty() && !lesson_script(settings.lesson, script, error)) {
+    std::cerr << "SORGENTI_LESSON: " << error << '\n';
+    return 2;
+  }
+  if (!settings.values.empty() && !values_script(settings.values, script, error)) {
+    std::cerr << "SORGENTI_VALUES: " << error << '\n';
+    return 2;
+  }
+  const bool scripted =
+      !settings.script.empty() || !settings.lesson.empty() || !settings.values.empty();
 
   std::unique_ptr<Host> chosen;
   if (settings.host == "headless") {
     // Headless with no script means no input at all: an empty script ends the
-    // run at its first poll instead of spinning for ever.
+    // run at its first poll instead of spinning for ever; nor does it wait
+    // for a user after a lesson.
+    script.hands_over = false;
     chosen = std::make_unique<HeadlessHost>(&script);
   } else {
     std::string why_not;
-    chosen = make_window_host(settings.script.empty() ? nullptr : &script, words, why_not);
+    chosen = make_window_host(scripted ? &script : nullptr, words, why_not);
     if (!chosen) {
       std::cerr << words.file_stem << ": " << why_not << '\n';
       return 1;

@@ -17,6 +17,8 @@ std::string environment(const char* name) {
 Settings settings_from_environment() {
   Settings s;
   s.script = environment("SORGENTI_SCRIPT");
+  s.lesson = environment("SORGENTI_LESSON");
+  s.values = environment("SORGENTI_VALUES");
   s.host = environment("SORGENTI_HOST");
   if (s.host.empty()) {
     s.host = s.script.empty() ? "desktop" : "headless";
@@ -31,6 +33,15 @@ Settings settings_from_environment() {
     } else if (s.error.empty()) {
       s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
     }
+  }
+  const int demonstrations = !s.script.empty() + !s.lesson.empty() + !s.values.empty();
+  if (demonstrations > 1 && s.error.empty()) {
+    s.error = "SORGENTI_SCRIPT, SORGENTI_LESSON, SORGENTI_VALUES: one at a time";
+  }
+  // Read by the window itself; checked here with the rest.
+  const std::string scale = environment("SORGENTI_SCALE");
+  if (!scale.empty() && scale != "whole" && s.error.empty()) {
+    s.error = "SORGENTI_SCALE: \"" + scale + "\" is no scale (whole, or unset)";
   }
   return s;
 }

@@ -9,6 +9,8 @@ namespace platform {
 struct Settings {
   std::string host;    // SORGENTI_HOST: "desktop" or "headless" (default: headless if scripted)
   std::string script;  // SORGENTI_SCRIPT: input script file
+  std::string lesson;  // SORGENTI_LESSON: a lesson compiled in, by name
+  std::string values;  // SORGENTI_VALUES: "V;A;T;O", entered and set running
   double speed = 1;    // SORGENTI_SPEED
   std::string error;   // a setting that cannot be used, in one line; empty when all are good
 };

@@ -60,6 +60,16 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
        "SORGENTI_SPEED: \"-1\" is not a speed (a number, 0 or more)\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_HOST=window", 2,
        "SORGENTI_HOST: no host called \"window\" (desktop or headless)\n"},
+      {"SORGENTI_LESSON=at_rset", 2,
+       "SORGENTI_LESSON: no lesson called \"at_rset\" (accelerating, at_rest, "
+       "faster_than_wave, slower_than_wave)\n"},
+      {"SORGENTI_VALUES='1;2;3'", 2,
+       "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
+       "between semicolons)\n"},
+      {"SORGENTI_LESSON=at_rest SORGENTI_SCRIPT=good.script", 2,
+       "SORGENTI_SCRIPT, SORGENTI_LESSON, SORGENTI_VALUES: one at a time\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_SCALE=2", 2,
+       "SORGENTI_SCALE: \"2\" is no scale (whole, or unset)\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=0", 0, ""},
   };
   for (const Case& c : cases) {
@@ -75,6 +85,19 @@ TEST_F(ScriptBootTest, HeadlessWithoutAScriptEndsAtOnce) {
   const Outcome r = run("SORGENTI_HOST=headless");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
+}
+
+// Headless, a lesson or values play to their end and the run ends there; a
+// lesson's recording is not made.
+TEST_F(ScriptBootTest, LessonsAndValuesPlayHeadlessAndWriteNothing) {
+  for (const char* settings : {"SORGENTI_HOST=headless SORGENTI_LESSON=accelerating",
+                               "SORGENTI_HOST=headless SORGENTI_VALUES='0,5;0;1;-2'"}) {
+    SCOPED_TRACE(settings);
+    const Outcome r = run(settings);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+  }
+  EXPECT_TRUE(read_bytes(folder_ + "/accelerating.gif").empty());
 }
 
 TEST_F(ScriptBootTest, AFileThatCannotBeWrittenEndsWithStatus3) {

@@ -2,7 +2,9 @@
 // inputs are played once as an input script on the native program (which writes
 // its screens as PNG files) and once by hand in headless Chromium on the page;
 // at every step the canvas must show exactly the pixels the headless host shows.
-// While the program waits for input the page must present nothing.
+// While the program waits for input the page must present nothing. A file://
+// URL (the single-file page) is loaded with every network request blocked,
+// and any request it attempts fails the test.
 //
 // Usage: node lesson.mjs URL NATIVE_BINARY [OUTPUT_FOLDER]
 import { spawnSync, execFileSync } from 'node:child_process';
@@ -136,7 +138,17 @@ function check(ok, what) {
 try {
   // Large enough for the screen at scale 2, so the mapping of the pointer
   // through the page's scaling is part of the test.
-  const page = await browser.newPage({ viewport: { width: 1500, height: 1150 } });
+  const context = await browser.newContext({ viewport: { width: 1500, height: 1150 } });
+  const requested = [];
+  if (url.startsWith('file:')) {
+    await context.route('**/*', (route) => {
+      const asked = route.request().url();
+      if (asked.startsWith('file:') || asked.startsWith('data:')) return route.continue();
+      requested.push(asked);
+      return route.abort();
+    });
+  }
+  const page = await context.newPage();
   page.on('pageerror', (e) => console.log(`page error: ${e}`));
   for (let attempt = 0; ; ++attempt) {
     try {
@@ -148,6 +160,8 @@ try {
     }
   }
   await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  const firstFrame = await page.evaluate(() => window.sorgenti.firstFrameMs);
+  console.log(`     first frame ${firstFrame.toFixed(0)} ms after the page started loading`);
 
   const canvas = page.locator('#video');
   const box = await canvas.boundingBox();
@@ -301,6 +315,9 @@ try {
   const last = await screen();
   check(last.every((v) => v === 0), 'the screen is black after the exit' +
         (last.every((v) => v === 0) ? '' : ` (${savePpm('exit', last)})`));
+  if (url.startsWith('file:')) {
+    check(requested.length === 0, `no request left the file (${requested.join(' ') || 'none'})`);
+  }
 } finally {
   await browser.close();
 }

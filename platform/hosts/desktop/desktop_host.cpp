@@ -171,7 +171,10 @@ void DesktopHost::present(const Screen& screen) {
 
 bool DesktopHost::next_event(InputEvent& event) {
   pump();
-  if (queue_.pop(event)) return true;
+  if (queue_.pop(event)) {
+    if (player_ && player_->user_input(event)) player_.reset();
+    return true;
+  }
   if (!player_ || !player_->next_event(machine_ns(), presents_, files_, event)) return false;
   // The system's pointer follows the script's, where it is in the window.
   if (event.type == InputEvent::Type::pointer_move && window_.has_mouse_focus()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/device/screen.h"
 
@@ -24,6 +25,17 @@ Layout layout_for(int output_w, int output_h) {
     l.w = std::max(1, static_cast<int>(std::lround(kScreenWidth * std::max(s, 0.0))));
     l.h = std::max(1, static_cast<int>(std::lround(kScreenHeight * std::max(s, 0.0))));
   }
+  l.x = (output_w - l.w) / 2;
+  l.y = (output_h - l.h) / 2;
+  return l;
+}
+
+Layout filling_layout(int output_w, int output_h) {
+  Layout l;
+  const int64_t h =
+      std::min<int64_t>(std::max(output_h, 1), static_cast<int64_t>(std::max(output_w, 1)) * 3 / 4);
+  l.h = static_cast<int>(std::max<int64_t>(h, 1));
+  l.w = static_cast<int>(std::max<int64_t>(h * 4 / 3, 1));
   l.x = (output_w - l.w) / 2;
   l.y = (output_h - l.h) / 2;
   return l;

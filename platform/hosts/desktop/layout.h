@@ -16,6 +16,11 @@ int whole_scale(int area_w, int area_h);
 // is black margin.
 Layout layout_for(int output_w, int output_h);
 
+// The screen as large as the area allows with its 4:3 shape kept, centred: the
+// full-screen picture, where each screen pixel becomes n or n + 1 output
+// pixels (see spread_scaler.h).
+Layout filling_layout(int output_w, int output_h);
+
 struct ScreenPoint {
   int x, y;
 };

@@ -1,6 +1,8 @@
 #include "platform/hosts/desktop/window.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform::desktop {
 namespace {
@@ -24,7 +26,10 @@ bool same(const PixelFormat& a, const PixelFormat& b) {
 
 }  // namespace
 
-Window::Window() : staging_(kPixels, 0) {}
+Window::Window() : staging_(kPixels, 0) {
+  const char* scale = std::getenv("SORGENTI_SCALE");
+  whole_only_ = scale != nullptr && std::strcmp(scale, "whole") == 0;
+}
 
 bool Window::open(const char* title, std::string& error) {
   if (window_ != nullptr) return true;
@@ -55,6 +60,7 @@ bool Window::open(const char* title, std::string& error) {
 void Window::close() {
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  full_screen_ = FullScreen{};
   surface_ = nullptr;
   format_ = nullptr;
   surface_w_ = surface_h_ = 0;
@@ -77,14 +83,21 @@ bool Window::fetch_surface() {
     const int scale = l.w / kScreenWidth;
     const bool whole = scale >= 1 && l.w == kScreenWidth * scale && l.h == kScreenHeight * scale;
     PixelFormat format = kXrgb;  // the staging buffer's
-    direct_ = whole && direct_format(*s, format);
+    const bool words = direct_format(*s, format);
+    direct_ = whole && words;
+    spread_ = !whole && words;
+    if (spread_) scaler_.set_size(l.w, l.h);
     if (!same(format, converter_.format())) converter_.set_format(format);
   }
   return fresh;
 }
 
 Layout Window::layout() const {
-  return layout_for(surface_w_, surface_h_);
+  return layout_in(surface_w_, surface_h_);
+}
+
+Layout Window::layout_in(int w, int h) const {
+  return full_screen_.on() && !whole_only_ ? filling_layout(w, h) : layout_for(w, h);
 }
 
 bool Window::lock(Target& target) {
@@ -124,7 +137,15 @@ void Window::present(const Screen& screen) {
   const RowBand band = converter_.convert(screen, target.pixels, target.pitch, target.scale);
   unlock();
   if (band.empty() && !fresh) return;
-  if (!direct_) {
+  if (spread_) {
+    const SDL_Rect drawn =
+        fresh ? spread_staging(0, kScreenHeight) : spread_staging(band.first, band.end);
+    if (fresh) {
+      SDL_UpdateWindowSurface(window_);
+    } else if (drawn.h > 0) {
+      SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
+    }
+  } else if (!direct_) {
     const SDL_Rect drawn = blit_staging();
     SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
   } else if (fresh) {
@@ -146,7 +167,11 @@ void Window::repaint() {
   if (lock(target)) {
     converter_.redraw(target.pixels, target.pitch, target.scale);
     unlock();
-    if (!direct_) blit_staging();
+    if (spread_) {
+      spread_staging(0, kScreenHeight);
+    } else if (!direct_) {
+      blit_staging();
+    }
   }
   SDL_UpdateWindowSurface(window_);
 }
@@ -164,10 +189,21 @@ SDL_Rect Window::blit_staging() {
   return SDL_Rect{l.x, l.y, l.w, l.h};
 }
 
+SDL_Rect Window::spread_staging(int first, int end) {
+  const Layout l = layout();
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return SDL_Rect{0, 0, 0, 0};
+  const auto pitch = static_cast<size_t>(surface_->pitch) / 4;
+  auto* base = static_cast<uint32_t*>(surface_->pixels) + static_cast<size_t>(l.y) * pitch +
+               static_cast<size_t>(l.x);
+  const OutputRows rows = scaler_.draw(staging_.data(), first, end, base, pitch);
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  return SDL_Rect{l.x, l.y + rows.first, l.w, rows.end - rows.first};
+}
+
 void Window::toggle_fullscreen() {
   if (window_ == nullptr) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  full_screen_.toggle(window_);
+  surface_w_ = surface_h_ = 0;  // the picture's place changed: draw it all anew
   repaint();
 }
 
@@ -182,14 +218,14 @@ bool Window::has_mouse_focus() const {
 ScreenPoint Window::to_screen(int window_x, int window_y) const {
   int w = kScreenWidth, h = kScreenHeight;
   if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
-  return desktop::to_screen(layout_for(w, h), window_x + 0.5, window_y + 0.5);
+  return desktop::to_screen(layout_in(w, h), window_x + 0.5, window_y + 0.5);
 }
 
 void Window::warp_pointer(int screen_x, int screen_y) {
   if (window_ == nullptr) return;
   int w = kScreenWidth, h = kScreenHeight;
   SDL_GetWindowSize(window_, &w, &h);
-  const Layout l = layout_for(w, h);
+  const Layout l = layout_in(w, h);
   SDL_WarpMouseInWindow(window_, l.x + (2 * screen_x + 1) * l.w / (2 * kScreenWidth),
                         l.y + (2 * screen_y + 1) * l.h / (2 * kScreenHeight));
 }

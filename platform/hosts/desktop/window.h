@@ -4,7 +4,9 @@
 // with nearest-neighbour sampling, and only the changed band is sent. No GPU is
 // needed, and an idle or lightly drawn screen costs next to nothing. The
 // converter keeps the picture last shown (indices and palette) for screenshots
-// and for repainting.
+// and for repainting. In full screen the picture fills the display as far as
+// its 4:3 shape allows (SORGENTI_SCALE=whole keeps whole scales there too):
+// rows are converted at scale 1 and spread onto the framebuffer.
 #pragma once
 
 #include <SDL.h>
@@ -16,7 +18,9 @@
 #include <vector>
 
 #include "platform/device/screen.h"
+#include "platform/hosts/desktop/full_screen.h"
 #include "platform/hosts/desktop/layout.h"
+#include "platform/hosts/desktop/spread_scaler.h"
 #include "platform/hosts/shared/present_converter.h"
 
 namespace platform::desktop {
@@ -63,12 +67,16 @@ class Window {
   // true when its old contents are gone and everything must be drawn.
   bool fetch_surface();
   Layout layout() const;
+  // The picture's place in an area of the window's size, as the mode asks.
+  Layout layout_in(int w, int h) const;
   // The target for the current framebuffer, locked for writing while it is the
   // framebuffer itself; false when it cannot be written now.
   bool lock(Target& target);
   void unlock();
   // The staged picture onto the framebuffer, scaled by SDL; the rectangle drawn.
   SDL_Rect blit_staging();
+  // Staged rows [first, end) spread onto the framebuffer; the rectangle drawn.
+  SDL_Rect spread_staging(int first, int end);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // owned by the window
@@ -77,6 +85,12 @@ class Window {
   // True while frames go straight into the framebuffer: 8-bit channels in
   // 32-bit pixels and a window that holds the screen at a whole scale.
   bool direct_ = false;
+  // True while frames are staged in the framebuffer's own format and spread
+  // onto it by the scaler: a picture at no whole scale.
+  bool spread_ = false;
+  SpreadScaler scaler_;
+  FullScreen full_screen_;
+  bool whole_only_ = false;  // SORGENTI_SCALE=whole
   PresentConverter converter_;
   // For other framebuffers or a window smaller than the screen: the picture as
   // 32-bit pixels, blitted by SDL.

@@ -25,6 +25,9 @@ struct Script {
   std::string file_name;  // as given, for messages
   std::string folder;     // where relative paths start; empty for the working folder
   std::vector<ScriptCommand> commands;
+  // A demonstration beside the user (a lesson, values to enter): its end
+  // leaves the machine running, and the user's first press or key ends it.
+  bool hands_over = false;
 };
 
 // The longest script file load_script reads: far beyond any lesson, and what
@@ -59,7 +62,8 @@ constexpr int kScriptFileFailed = kFilesFailed;
 // file commands that are due and yields at most one input event. `end`, the end
 // of the script and a file that cannot be written yield a quit event (status 0,
 // 0 and kScriptFileFailed; the reason of a failure goes to standard error), and
-// so does, with kScriptFileFailed, a `frames` with no frame shown for an hour.
+// so does, with kScriptFileFailed, a `frames` with no frame shown for an hour;
+// the end of a script that hands over yields nothing.
 class ScriptPlayer {
  public:
   // Times in the script count from start_ns, frames from start_frames.
@@ -71,6 +75,9 @@ class ScriptPlayer {
   // Every command has been carried out.
   bool finished() const { return next_ >= script_.commands.size(); }
   const Script& script() const { return script_; }
+  // The user's own input: a script that hands over stops playing at a press or
+  // a key; true when it has stopped.
+  bool user_input(const InputEvent& event);
 
  private:
   // Moves on to the next command, which is reached at (now_ns, frames).

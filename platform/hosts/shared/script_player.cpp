@@ -84,11 +84,21 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActi
     }
     advance(now_ns, frames_shown);
   }
+  if (script_.hands_over && quit_status_ == 0) return false;
   // Past the last line, or after end: the machine is switched off.
   event = InputEvent{};
   event.type = InputEvent::Type::quit;
   event.status = quit_status_;
   return true;
+}
+
+bool ScriptPlayer::user_input(const InputEvent& event) {
+  if (!script_.hands_over) return false;
+  if (event.type == InputEvent::Type::button_down || event.type == InputEvent::Type::key ||
+      event.type == InputEvent::Type::special_key) {
+    next_ = script_.commands.size();
+  }
+  return finished();
 }
 
 }  // namespace platform

@@ -5,16 +5,22 @@
 // canvas at the next animation frame. Every wait yields to the browser through
 // emscripten_sleep, and so does a poll when the program has not waited for a
 // while, so the page stays responsive even while the program draws as fast as
-// it can. The page's pause and speed keys work the machine's front panel.
+// it can. The page's pause and speed keys work the machine's front panel. A
+// lesson or values given by the page's address play through the script player,
+// beside the user; while the program reads a line the page is told, so that a
+// touch screen can bring up its keyboard.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/device/keyboard.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
+#include "platform/hosts/shared/script.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/hosts/window_host.h"
 
@@ -29,6 +35,7 @@ EM_JS(void, page_pointer_visible, (int visible), { Module.page.pointerVisible(vi
 EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
+EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading !== 0); });
 // Resolves after ms, or at once when the page sends the next event.
 EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
 // clang-format on
@@ -50,8 +57,26 @@ int16_t clamp16(int v) {
   return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
+// The page writes no files: the scripts it plays only show.
+class NoFiles final : public ScriptActions {
+ public:
+  bool shot(const std::string&, std::string& error) override { return refuse(error); }
+  bool record_start(const std::string&, std::string& error) override { return refuse(error); }
+  bool record_stop(std::string& error) override { return refuse(error); }
+
+ private:
+  static bool refuse(std::string& error) {
+    error = "the page writes no files";
+    return false;
+  }
+};
+
 class WebHost final : public Host {
  public:
+  explicit WebHost(const Script* script) {
+    if (script != nullptr) script_ = *script;
+  }
+
   const char* name() const override { return "web"; }
 
   bool open(std::string& error) override {
@@ -62,6 +87,7 @@ class WebHost final : public Host {
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
     converter_.invalidate();
     last_yield_ms_ = emscripten_get_now();
+    if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_);
     return true;
   }
 
@@ -101,13 +127,22 @@ class WebHost final : public Host {
     screen_ = &screen;
     const RowBand band =
         converter_.convert(screen, rgba_.data(), static_cast<size_t>(kScreenWidth));
+    ++presents_;
     if (band.empty()) return;
     page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), band.first, band.end - 1);
   }
 
   bool next_event(InputEvent& event) override {
     if (emscripten_get_now() - last_yield_ms_ >= kYieldEveryMs) sleep_ms(0);
-    return queue_.pop(event);
+    if (keyboard_line_reading() != line_reading_) {
+      line_reading_ = !line_reading_;
+      page_line_reading(line_reading_ ? 1 : 0);
+    }
+    if (queue_.pop(event)) {
+      if (player_ && player_->user_input(event)) player_.reset();
+      return true;
+    }
+    return player_ && player_->next_event(machine_ns(), presents_, files_, event);
   }
 
   void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
@@ -128,6 +163,11 @@ class WebHost final : public Host {
   FrontPanel* front_panel() const { return panel(); }
 
  private:
+  uint64_t machine_ns() {
+    const uint64_t now = now_ns();
+    return panel() != nullptr ? panel()->machine_time(now) : now;
+  }
+
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
 
   void sleep_ms(unsigned ms) {
@@ -143,6 +183,11 @@ class WebHost final : public Host {
   double last_yield_ms_ = 0;
   bool paused_ = false;
   unsigned tone_hz_ = 0;
+  std::optional<Script> script_;  // to play from open()
+  std::optional<ScriptPlayer> player_;
+  NoFiles files_;
+  uint64_t presents_ = 0;
+  bool line_reading_ = false;  // as the page was last told
 };
 
 // The page's calls reach the one host of the running machine.
@@ -154,8 +199,8 @@ void queue(const InputEvent& e) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(const Script*, const ProgramWords&, std::string&) {
-  auto host = std::make_unique<WebHost>();
+std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords&, std::string&) {
+  auto host = std::make_unique<WebHost>(script);
   current = host.get();
   return host;
 }

@@ -1,0 +1,88 @@
+#include "platform/hosts/shared/demonstrations.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "platform/hosts/shared/lesson_texts.h"
+
+namespace platform {
+namespace {
+
+bool shows_only(const ScriptCommand& c) {
+  return c.kind == ScriptCommand::Kind::wait || c.kind == ScriptCommand::Kind::frames ||
+         c.kind == ScriptCommand::Kind::input;
+}
+
+// "-12.5", "0,4", "3": the number as the entry field takes it, or empty.
+std::string typed_number(std::string_view text) {
+  std::string typed;
+  size_t i = 0;
+  if (i < text.size() && text[i] == '-') typed += text[i++];
+  const auto digits = [&] {
+    const size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') typed += text[i++];
+    return i > start;
+  };
+  if (!digits()) return "";
+  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+    typed += '.';
+    ++i;
+    if (!digits()) return "";
+  }
+  return i == text.size() ? typed : "";
+}
+
+}  // namespace
+
+bool lesson_script(const std::string& name, Script& out, std::string& error) {
+  const auto& texts = lesson_texts();
+  const auto found =
+      std::find_if(texts.begin(), texts.end(), [&](const LessonText& t) { return t.name == name; });
+  if (found == texts.end()) {
+    std::string names;
+    for (const LessonText& t : texts) names += (names.empty() ? "" : ", ") + std::string(t.name);
+    error = "no lesson called \"" + name + "\" (" + names + ")";
+    return false;
+  }
+  Script script;
+  if (!parse_script(std::string(found->text), "lesson " + name, script, error)) return false;
+  const auto end =
+      std::find_if(script.commands.begin(), script.commands.end(),
+                   [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::end; });
+  script.commands.erase(end, script.commands.end());
+  script.commands.erase(std::remove_if(script.commands.begin(), script.commands.end(),
+                                       [](const ScriptCommand& c) { return !shows_only(c); }),
+                        script.commands.end());
+  script.hands_over = true;
+  out = std::move(script);
+  return true;
+}
+
+bool values_script(const std::string& values, Script& out, std::string& error) {
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t stop = std::min(values.find(';', start), values.size());
+    parts.push_back(std::string_view(values).substr(start, stop - start));
+    if (stop == values.size()) break;
+    start = stop + 1;
+  }
+  std::string typed;
+  for (const std::string_view part : parts) {
+    const std::string number = typed_number(part);
+    if (number.empty() || parts.size() != 4) {
+      error = "\"" + values +
+              "\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 between semicolons)";
+      return false;
+    }
+    typed += number + "\\n";
+  }
+  // NUOVA ONDA, the four values, DISEGNA ONDA: the lessons' own steps.
+  const std::string text = "wait 300\nmove 60 50\npress left\nwait 50\nrelease left\ntype " +
+                           typed + "\nwait 200\nmove 70 90\npress left\nwait 50\nrelease left\n";
+  if (!parse_script(text, "values", out, error)) return false;
+  out.hands_over = true;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// The scripts a teacher starts by name: a prepared lesson, or four values that
+// are entered and set running as a user would enter them. Both play beside
+// the user and hand the machine over when they run out or the user takes over.
+#pragma once
+
+#include <string>
+
+#include "platform/hosts/shared/script.h"
+
+namespace platform {
+
+// The lesson called name, without its file commands (shot, record, end):
+// it only shows. False with a one-line reason for a name that is no lesson.
+bool lesson_script(const std::string& name, Script& out, std::string& error);
+
+// "V;A;T;O" (source velocity, acceleration, time between emissions, wave
+// velocity): each an optional minus, digits and an optional fraction after a
+// point or a comma, which is typed as a point. The script opens NUOVA ONDA,
+// types the four values and presses DISEGNA ONDA. False with a one-line reason
+// when values is not four such numbers.
+bool values_script(const std::string& values, Script& out, std::string& error);
+
+}  // namespace platform

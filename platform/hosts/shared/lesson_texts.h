@@ -1,0 +1,18 @@
+// The lesson scripts of docs/lessons/, compiled into the program so that a
+// lesson plays without its files (the page has none).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct LessonText {
+  std::string_view name;  // the file's name without .script
+  std::string_view text;
+};
+
+// In the order of their file names.
+const std::vector<LessonText>& lesson_texts();
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the pages around the program.
+
+  assemble.py site   TEMPLATE GUIDE OUT_HTML
+      the served page: the template with the teachers' guide in it; the glue,
+      the .wasm and sorgenti.js stay files beside it.
+  assemble.py single TEMPLATE GUIDE OUT_HTML PAGE_JS GLUE_JS WASM
+      one file that opens from disk: the same page with its scripts and the
+      program's WebAssembly (base64) inside it.
+"""
+import base64
+import html
+import re
+import sys
+
+
+def inline(markdown_text):
+    """The guide's inline marks: code, bold, links."""
+    out = []
+    for part in re.split(r'(`[^`]+`)', markdown_text):
+        if part.startswith('`') and part.endswith('`') and len(part) > 1:
+            out.append('<code>%s</code>' % html.escape(part[1:-1]))
+            continue
+        text = html.escape(part, quote=False)
+        text = re.sub(r'\*\*([^*]+)\*\*', r'<strong>\1</strong>', text)
+        text = re.sub(r'\[([^\]]+)\]\(([^)\s]+)\)',
+                      lambda m: '<a href="%s">%s</a>' % (html.escape(m.group(2)), m.group(1)),
+                      text)
+        out.append(text)
+    return ''.join(out)
+
+
+def guide_html(markdown):
+    """The small part of Markdown the guide uses: headings, paragraphs, lists,
+    tables and code blocks."""
+    blocks, para, items, rows, code = [], [], [], [], None
+
+    def flush():
+        if para:
+            blocks.append('<p>%s</p>' % inline(' '.join(para)))
+            para.clear()
+        if items:
+            tag = 'ol' if items[0][0] else 'ul'
+            blocks.append('<%s>%s</%s>' % (tag, ''.join('<li>%s</li>' % inline(t)
+                                                      for _, t in items), tag))
+            items.clear()
+        if rows:
+            cells = [[c.strip() for c in r.strip().strip('|').split('|')] for r in rows
+                     if not re.match(r'^\|[\s:|-]+\|$', r.strip())]
+            head, body = cells[0], cells[1:]
+            blocks.append('<table><tr>%s</tr>%s</table>' % (
+                ''.join('<th>%s</th>' % inline(c) for c in head),
+                ''.join('<tr>%s</tr>' % ''.join('<td>%s</td>' % inline(c) for c in r)
+                        for r in body)))
+            rows.clear()
+
+    for line in markdown.splitlines():
+        if code is not None:
+            if line.startswith('```'):
+                blocks.append('<pre><code>%s</code></pre>' % html.escape('\n'.join(code)))
+                code = None
+            else:
+                code.append(line)
+            continue
+        if line.startswith('```'):
+            flush()
+            code = []
+        elif re.match(r'^#{1,4} ', line):
+            flush()
+            level = min(len(line) - len(line.lstrip('#')) + 1, 5)
+            text = line.lstrip('#').strip()
+            anchor = re.sub(r'[^a-z0-9]+', '-', text.lower()).strip('-')
+            blocks.append('<h%d id="guida-%s">%s</h%d>' % (level, anchor, inline(text), level))
+        elif line.startswith('|'):
+            if para or items:
+                flush()
+            rows.append(line)
+        elif re.match(r'^(\d+\.|-) ', line):
+            if para or rows:
+                flush()
+            numbered = line[0].isdigit()
+            items.append((numbered, line.split(' ', 1)[1]))
+        elif line.startswith('  ') and items:
+            items[-1] = (items[-1][0], items[-1][1] + ' ' + line.strip())
+        elif not line.strip():
+            flush()
+        else:
+            if items or rows:
+                flush()
+            para.append(line.strip())
+    flush()
+    return '\n'.join(blocks)
+
+
+def script_tag(source):
+    # A script's text ends at the first "</script": none may be inside it.
+    return '<script>\n%s\n</script>' % source.replace('</script', '<\\/script')
+
+
+def main(argv):
+    mode, template, guide, out = argv[1:5]
+    page = open(template, encoding='utf-8').read()
+    page = page.replace('<!-- guida -->', guide_html(open(guide, encoding='utf-8').read()))
+    if mode == 'single':
+        page_js, glue_js, wasm = argv[5:8]
+        wasm64 = base64.b64encode(open(wasm, 'rb').read()).decode('ascii')
+        glue = open(glue_js, encoding='utf-8').read()
+        scripts = {
+            'sorgenti-e-fronti.js': script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' +
+                                    script_tag(glue),
+            'sorgenti.js': script_tag(open(page_js, encoding='utf-8').read()),
+        }
+        for name, inlined in scripts.items():
+            tag = '<script src="%s"></script>' % name
+            if tag not in page:
+                sys.exit('assemble.py: %s has no %s' % (template, tag))
+            page = page.replace(tag, inlined)
+    with open(out, 'w', encoding='utf-8') as f:
+        f.write(page)
+
+
+if __name__ == '__main__':
+    main(sys.argv)
