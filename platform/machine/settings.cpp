@@ -1,5 +1,7 @@
 #include "platform/machine/settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +39,12 @@ Settings settings_from_environment() {
     } else {
       s.speed = value;
     }
+  }
+  s.output = environment("SORGENTI_OUTPUT");
+  struct stat folder {};
+  if (!s.output.empty() && (stat(s.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) &&
+      s.error.empty()) {
+    s.error = "SORGENTI_OUTPUT: \"" + s.output + "\" is not a folder";
   }
   return s;
 }

@@ -11,6 +11,7 @@ struct Settings {
       host;  // SORGENTI_HOST: "desktop", "headless" (default: headless with a script, else desktop)
   std::string script;  // SORGENTI_SCRIPT: input script file
   double speed = 1;    // SORGENTI_SPEED
+  std::string output;  // SORGENTI_OUTPUT: the folder of shots, recordings and a script's files
   std::string error;   // a setting that cannot be used, in one line; empty when all are good
 };
 

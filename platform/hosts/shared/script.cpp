@@ -1,6 +1,8 @@
 // The input script reader and player.
 #include "platform/hosts/shared/script.h"
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -40,6 +42,12 @@ constexpr NamedKey kKeys[] = {
     {"f10", InputEvent::Type::special_key, kScanF1 + 9},
     {"f11", InputEvent::Type::special_key, kScanF11},
     {"f12", InputEvent::Type::special_key, kScanF12},
+    {"home", InputEvent::Type::special_key, kScanHome},
+    {"end", InputEvent::Type::special_key, kScanEnd},
+    {"pageup", InputEvent::Type::special_key, kScanPageUp},
+    {"pagedown", InputEvent::Type::special_key, kScanPageDown},
+    {"insert", InputEvent::Type::special_key, kScanInsert},
+    {"delete", InputEvent::Type::special_key, kScanDelete},
 };
 
 struct Escape {
@@ -72,6 +80,21 @@ bool parse_count(const std::string& word, uint64_t& value) {
     value = value * 10 + static_cast<uint64_t>(c - '0');
   }
   return value <= 0xFFFFFFFFull;
+}
+
+// A decimal number 0 or more, digits with at most one point: 2, 0.5, 0.015625.
+bool parse_speed(const std::string& word, double& value) {
+  if (word.empty() || word.size() > 24 || word.front() == '.' || word.back() == '.') return false;
+  int points = 0;
+  for (char c : word) {
+    if (c == '.')
+      ++points;
+    else if (c < '0' || c > '9')
+      return false;
+  }
+  const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return points <= 1 && fault == std::errc() && end == word.data() + word.size() &&
+         std::isfinite(value);
 }
 
 bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
@@ -239,7 +262,9 @@ bool parse_line(const std::string& line, const std::string& folder, bool& record
         return true;
       }
     }
-    error = "key needs one of up, down, left, right, enter, escape, backspace, tab, f1 to f12";
+    error =
+        "key needs one of up, down, left, right, enter, escape, backspace, tab, f1 to f12, "
+        "home, end, pageup, pagedown, insert, delete";
     return false;
   }
   if (name == "shot") {
@@ -249,6 +274,7 @@ bool parse_line(const std::string& line, const std::string& folder, bool& record
       return false;
     }
     c.kind = ScriptCommand::Kind::shot;
+    c.given = path;
     c.path = resolved(folder, path);
     return true;
   }
@@ -273,7 +299,16 @@ bool parse_line(const std::string& line, const std::string& folder, bool& record
     }
     recording = true;
     c.kind = ScriptCommand::Kind::record;
+    c.given = path;
     c.path = resolved(folder, path);
+    return true;
+  }
+  if (name == "speed") {
+    if (args.size() != 1 || !parse_speed(args[0], c.speed)) {
+      error = "speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)";
+      return false;
+    }
+    c.kind = ScriptCommand::Kind::speed;
     return true;
   }
   if (name == "end") {
@@ -333,8 +368,33 @@ bool load_script(const std::string& file_name, Script& out, std::string& error) 
   return parse_script(text.str(), file_name, out, error);
 }
 
-ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames)
-    : script_(std::move(script)) {
+void place_script_files(Script& script, const std::string& folder) {
+  for (ScriptCommand& c : script.commands) {
+    if (!c.given.empty()) c.path = resolved(folder, c.given);
+  }
+}
+
+void skip_script_files(Script& script) {
+  std::vector<ScriptCommand> kept;
+  for (ScriptCommand& c : script.commands) {
+    const bool file = c.kind == ScriptCommand::Kind::shot ||
+                      c.kind == ScriptCommand::Kind::record ||
+                      c.kind == ScriptCommand::Kind::record_stop;
+    if (!file) kept.push_back(std::move(c));
+  }
+  script.commands = std::move(kept);
+}
+
+const char* script_key_name(const InputEvent& key) {
+  for (const NamedKey& k : kKeys) {
+    if (k.type == key.type && k.code == key.code) return k.name;
+  }
+  return nullptr;
+}
+
+ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
+                           bool quit_at_last_line)
+    : script_(std::move(script)), quit_at_last_line_(quit_at_last_line) {
   next_ = 0;
   if (!finished()) {
     // The first command is reached at the start.
@@ -356,6 +416,7 @@ bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, 
   std::cerr << script_.file_name << ":" << command.line << ": " << error << '\n';
   next_ = script_.commands.size();
   quit_status_ = kScriptFileFailed;
+  quit_ = true;
   event = InputEvent{};
   event.type = InputEvent::Type::quit;
   event.status = quit_status_;
@@ -387,13 +448,22 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActi
       case ScriptCommand::Kind::record_stop:
         if (!actions.record_stop(error)) return fail(c, error, event);
         break;
+      case ScriptCommand::Kind::speed:
+        event = InputEvent{};
+        event.type = InputEvent::Type::speed;
+        event.speed = c.speed;
+        advance(now_ns, frames_shown);
+        return true;
       case ScriptCommand::Kind::end:
         next_ = script_.commands.size();
+        quit_ = true;
         continue;
     }
     advance(now_ns, frames_shown);
   }
-  // Past the last line, or after end: the machine is switched off.
+  // Past the last line, or after end: the machine is switched off, unless the
+  // user goes on.
+  if (!quit_ && !quit_at_last_line_) return false;
   event = InputEvent{};
   event.type = InputEvent::Type::quit;
   event.status = quit_status_;

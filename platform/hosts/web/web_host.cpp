@@ -154,7 +154,8 @@ void queue(const InputEvent& e) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(const Script*, const ProgramWords&, std::string&) {
+std::unique_ptr<Host> make_window_host(const Script*, const ProgramWords&, const std::string&,
+                                       std::string&) {
   auto host = std::make_unique<WebHost>();
   current = host.get();
   return host;
