@@ -283,3 +283,22 @@ TEST_F(DesktopWindow, ALessonReplayedLeavesTheFilesAloneAndTheUserInCharge) {
 }
 
 }  // namespace
+
+namespace {
+
+// The output folder is gone when F10 is pressed: the recording cannot be made,
+// and the window ends with status 3 and a line naming the file.
+TEST_F(DesktopWindow, ARecordingThatCannotBeWrittenEndsWithStatusThree) {
+  const std::string output = folder_.path() + "/gone";
+  fs::create_directory(output);
+  start({"SORGENTI_SCRIPT", "SORGENTI_HOST", "SORGENTI_OUTPUT=" + output});
+  fs::remove(output);
+  ASSERT_TRUE(x_->xdotool("key F10"));
+  int status = -1;
+  ASSERT_TRUE(program_->wait(kWait, status)) << "still running";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
+  EXPECT_NE(program_->errors().find(output + "/sorgenti-e-fronti-"), std::string::npos)
+      << program_->errors();
+}
+
+}  // namespace
