@@ -2,6 +2,7 @@
 // mouse, the keyboard and the speaker, and keeps the host keys for itself.
 // The machine's side is platform/web/web_host.cpp.
 import createMachine from './sorgenti-e-fronti.js';
+import { attachRecording, download } from './recording.js';
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -106,9 +107,8 @@ const page = {
   pointerVisible(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
   tone,
   paused(paused) {
-    status.textContent = paused ? 'In pausa: F9 per riprendere.' : '';
-    if (paused) flashTitle('in pausa');
-    else document.title = TITLE;
+    clearTimeout(titleTimer);
+    recording.paused(paused);
   },
   speed(s) { flashTitle(speedText(s)); },
   idle(ms) {
@@ -122,6 +122,10 @@ const page = {
     });
   },
 };
+
+const recording = attachRecording({
+  page, machine: () => machine, status, title: TITLE, row: document.getElementById('pulsanti'),
+});
 
 // The screen: the largest whole scale that fits, at least 1, nearest
 // neighbour; in full screen the rest is black.
@@ -172,27 +176,19 @@ const CONTROL = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
 const SCAN = {
   ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
   Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F10: 68,
+  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64,
 };
 
 function screenshot() {
-  const t = new Date();
-  const two = (n) => String(n).padStart(2, '0');
-  const name = `sorgenti-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
-    `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.png`;
-  canvas.toBlob((blob) => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }, 'image/png');
+  const name = recording.fileName('.png');
+  canvas.toBlob((blob) => download(blob, name), 'image/png');
 }
 
 const HOST_KEYS = {
   F7: () => call('sorgenti_speed_step', -1),
   F8: () => call('sorgenti_speed_step', 1),
   F9: () => call('sorgenti_toggle_pause'),
+  F10: () => recording.toggle(),
   Pause: () => call('sorgenti_toggle_pause'),
   F11: () => (document.fullscreenElement ? document.exitFullscreen() : box.requestFullscreen()),
   F12: screenshot,
@@ -241,6 +237,8 @@ const config = {
   },
   preRun: [(m) => {
     if (query.has('speed')) m.ENV.SORGENTI_SPEED = query.get('speed');
+    const lesson = recording.prepare(m);
+    if (lesson) console.log(`lezione: ${lesson}`);
   }],
 };
 // The module object is config itself: the machine calls the page while it

@@ -1,7 +1,8 @@
 #include "platform/hosts/shared/input_log.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/device/cp437.h"
@@ -81,10 +82,13 @@ void InputLog::note_speed(uint64_t at_ns, double speed) {
 }
 
 std::string speed_word(double speed) {
+  // The fewest decimals that read back the same; the program keeps the C locale.
   char text[64];
-  const auto [end, fault] =
-      std::to_chars(text, text + sizeof text, speed, std::chars_format::fixed);
-  return fault == std::errc() ? std::string(text, end) : "1";
+  for (int decimals = 0; decimals <= 20; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, speed);
+    if (std::strtod(text, nullptr) == speed) break;
+  }
+  return text;
 }
 
 std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop_ns,

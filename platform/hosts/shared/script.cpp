@@ -1,8 +1,8 @@
 // The input script reader and player.
 #include "platform/hosts/shared/script.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -92,9 +92,10 @@ bool parse_speed(const std::string& word, double& value) {
     else if (c < '0' || c > '9')
       return false;
   }
-  const auto [end, fault] = std::from_chars(word.data(), word.data() + word.size(), value);
-  return points <= 1 && fault == std::errc() && end == word.data() + word.size() &&
-         std::isfinite(value);
+  // The program keeps the C locale, so the point is the decimal point.
+  char* end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return points <= 1 && end == word.c_str() + word.size() && std::isfinite(value);
 }
 
 bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
