@@ -43,8 +43,9 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
 
 void DesktopHost::show_panel(const PanelState& state) {
   paused_ = state.paused;
-  if (state.speed_changed) log_.note_speed(machine_ns(), state.speed);
   if (state.speed_changed) {
+    // A replay of the log runs at the speeds that were seen.
+    log_.note_speed(machine_ns(), state.speed);
     show_title(std::string(words_.title) + " (" + speed_text(words_, state.speed) + ")", true);
   } else {
     show_title(words_.title, false);
