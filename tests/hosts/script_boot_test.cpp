@@ -27,7 +27,7 @@ class ScriptBootTest : public ::testing::Test {
   // Runs the program in the test's folder with the given settings.
   Outcome run(const std::string& settings) const {
     const std::string errors = folder_ + "/stderr.txt";
-    const std::string command = "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED " +
+    const std::string command = "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED -u SORGENTI_OUTPUT " +
                                 settings + " '" + binary_ + "' </dev/null >/dev/null 2>'" + errors +
                                 "'";
     Outcome r;
@@ -59,6 +59,8 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
        "SORGENTI_SPEED: \"-1\" is not a speed (a number, 0 or more)\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_HOST=window", 2,
        "SORGENTI_HOST: no host called \"window\" (desktop or headless)\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_OUTPUT=nowhere", 2,
+       "SORGENTI_OUTPUT: \"nowhere\" is not a folder\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=0", 0, ""},
   };
   for (const Case& c : cases) {
