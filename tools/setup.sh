@@ -27,10 +27,15 @@ BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libgif-dev libsd
                 console-setup-linux)
 # What the tests and benchmarks need besides.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev time
-               clang-14 libclang-rt-14-dev valgrind)
+               clang-14 libclang-rt-14-dev clang-format-14 valgrind python3)
+# What tools/package needs to build the Debian package and ./test to check it.
+PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils man-db)
 # What the browser version needs, to build and to be tested. A Node.js that
 # brings its own npm (as some installs do) stays as it is.
 WEB_PACKAGES=(emscripten python3 chromium)
 command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
+
+# How ./run configures build/; .ci/run starts from the same.
+RUN_CONFIGURATION=(-DCMAKE_BUILD_TYPE=Release -DSORGENTI_TESTS=OFF)
 
 jobs() { nproc 2>/dev/null || echo 2; }

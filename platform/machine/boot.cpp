@@ -8,10 +8,12 @@
 #include "platform/machine/power.h"
 #include "platform/machine/settings.h"
 #include "platform/machine/signals.h"
+#include "platform/machine/standard_streams.h"
 
 namespace platform {
 
 int boot(void (*program)(), const ProgramWords& words) {
+  open_missing_standard_streams();
   const Settings settings = settings_from_environment();
   if (!settings.error.empty()) {
     std::cerr << settings.error << '\n';

@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
+
+#include "platform/machine/setting_number.h"
 
 namespace platform {
 namespace {
@@ -28,16 +28,10 @@ Settings settings_from_environment() {
   }
   const std::string speed = environment("SORGENTI_SPEED");
   if (!speed.empty()) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(speed.c_str(), &end);
-    if (end == speed.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value) ||
-        value < 0) {
-      if (s.error.empty()) {
-        s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
-      }
-    } else {
-      s.speed = value;
+    if (const std::optional<double> value = setting_number(speed, false)) {
+      s.speed = *value;
+    } else if (s.error.empty()) {
+      s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
     }
   }
   s.output = environment("SORGENTI_OUTPUT");

@@ -7,8 +7,7 @@
 namespace platform {
 
 struct Settings {
-  std::string
-      host;  // SORGENTI_HOST: "desktop", "headless" (default: headless with a script, else desktop)
+  std::string host;    // SORGENTI_HOST: "desktop" or "headless" (default: headless if scripted)
   std::string script;  // SORGENTI_SCRIPT: input script file
   double speed = 1;    // SORGENTI_SPEED
   std::string output;  // SORGENTI_OUTPUT: the folder of shots, recordings and a script's files

@@ -7,9 +7,16 @@
 namespace platform {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// Signals that end the run at the next poll.
+constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals that would kill the program mid-write: a closed pipe on a standard
+// stream and a file past the size limit are write failures instead.
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+constexpr size_t kEndingCount = sizeof kEnding / sizeof kEnding[0];
+constexpr size_t kIgnoredCount = sizeof kIgnored / sizeof kIgnored[0];
+
 volatile std::sig_atomic_t caught = 0;
-struct sigaction previous[2];
+struct sigaction previous[kEndingCount + kIgnoredCount];
 bool installed = false;
 
 void on_signal(int sig) {
@@ -39,13 +46,27 @@ void catch_signals() {
   struct sigaction action {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
-  for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous[i]);
+  for (size_t i = 0; i < kEndingCount; ++i) {
+    sigaction(kEnding[i], nullptr, &previous[i]);
+    // One ignored by whoever started the program (a job in the background,
+    // trap '' INT) stays ignored.
+    if (previous[i].sa_handler != SIG_IGN) sigaction(kEnding[i], &action, nullptr);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (size_t i = 0; i < kIgnoredCount; ++i) {
+    sigaction(kIgnored[i], &ignore, &previous[kEndingCount + i]);
+  }
   installed = true;
 }
 
 void release_signals() {
   if (!installed) return;
-  for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous[i], nullptr);
+  for (size_t i = 0; i < kEndingCount; ++i) sigaction(kEnding[i], &previous[i], nullptr);
+  for (size_t i = 0; i < kIgnoredCount; ++i) {
+    sigaction(kIgnored[i], &previous[kEndingCount + i], nullptr);
+  }
   installed = false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/skip_or_fail.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -119,7 +120,8 @@ TEST_F(ProgramLessonTest, LessonEndsWithStatusZero) {
 // entry screen as the headless run, and the declined exit restores the screen.
 // The frames of the runs depend on the real clock, so they are not compared.
 TEST_F(ProgramLessonTest, DesktopWindowShowsTheSameScreens) {
-  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    SKIP_OR_FAIL_ON_CI("xvfb-run is not installed: no real-window test");
   ASSERT_EQ(run_script(kLesson), 0) << file("output.txt");
   const std::string headless_entry = file("entry.png");
   // In a sanitizer build, the leak checker is told of the one the system's D-Bus

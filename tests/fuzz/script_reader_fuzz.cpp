@@ -1,6 +1,6 @@
 // The script reader fed any file: either a one-line error that names the file
-// and a line of it, or commands in line order that a player carries out to the
-// end, where it switches the machine off with status 0.
+// and a line of it and shows no control byte, or commands in line order that a
+// player carries out to the end, where it switches the machine off with status 0.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line < 1 || line > lines) fail("error without a line of the file", error);
     if (error.compare(i, 2, ": ") != 0 || error.size() == i + 2)
       fail("error without a reason", error);
-    if (error.find('\n') != std::string::npos) fail("error of more than one line", error);
+    for (const char c : error) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b == 0x7F) fail("error with a control byte", error);
+    }
+    // The reason, and at most 80 characters of the script's text at 4 bytes.
+    if (error.size() > i + 200 + 80 * 4) fail("error with too much of the script", error);
     return 0;
   }
 

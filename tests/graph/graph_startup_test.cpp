@@ -35,7 +35,9 @@ class NoScreenHost final : public platform::Host {
 enum class Input { closed, null_device, silent_pipe };
 
 // In the dying child: standard input as asked, standard output onto standard
-// error where the death test reads it, then the failing start-up.
+// error where the death test reads it (the line on what to do instead, on
+// standard error, then falls between the two of standard output), then the
+// failing start-up.
 void start_without_screen(Input input) {
   int pipe_ends[2];
   switch (input) {
@@ -58,7 +60,9 @@ TEST(GraphStartupDeathTest, FailureSaysWhyAndEndsWithStatusOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (Input input : {Input::closed, Input::null_device, Input::silent_pipe}) {
     EXPECT_EXIT(start_without_screen(input), testing::ExitedWithCode(1),
-                "Graphics error: test host: no screen here\nPress any key to halt:$")
+                "Graphics error: test host: no screen here\n"
+                "sorgenti-e-fronti: no window can open here; [^\n]*SORGENTI_HOST=headless[^\n]*\n"
+                "Press any key to halt:$")
         << "input " << static_cast<int>(input);
   }
 }

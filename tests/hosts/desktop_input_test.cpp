@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/hosts/desktop/session.h"
+#include "tests/support/skip_or_fail.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class DesktopInput : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     const std::string missing = desktop_test::missing_tool();
-    if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: no real-window tests";
+    if (!missing.empty()) SKIP_OR_FAIL_ON_CI(missing + " is not installed: no real-window tests");
     scale_ = GetParam();
     // A display on which exactly this whole scale fits.
     x_ = std::make_unique<Xserver>(640 * scale_ + 200, 480 * scale_ + 100);
@@ -215,6 +216,6 @@ TEST_P(DesktopInput, NoAudioDeviceMeansSilenceAndOneLineAtMost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, DesktopInput, ::testing::Values(1, 2),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+                         [](const auto& p) { return "x" + std::to_string(p.param); });
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/hosts/desktop/session.h"
+#include "tests/support/skip_or_fail.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class DesktopProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string missing = desktop_test::missing_tool();
-    if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: no real-window tests";
+    if (!missing.empty()) SKIP_OR_FAIL_ON_CI(missing + " is not installed: no real-window tests");
   }
 
   void start(int scale) {
@@ -158,7 +159,7 @@ TEST_P(DesktopProgramScale, WindowShowsWhatTheHeadlessHostRenders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, DesktopProgramScale, ::testing::Values(1, 2),
-                         [](const auto& info) { return "x" + std::to_string(info.param); });
+                         [](const auto& p) { return "x" + std::to_string(p.param); });
 
 class DesktopProgramEnd : public DesktopProgram, public ::testing::WithParamInterface<Moment> {};
 
@@ -189,8 +190,8 @@ TEST_P(DesktopProgramEnd, CtrlCAndTermEndCleanlyWithTheirUsualStatus) {
 INSTANTIATE_TEST_SUITE_P(When, DesktopProgramEnd,
                          ::testing::Values(Moment::main_loop, Moment::reading, Moment::animation,
                                            Moment::exit_dialog),
-                         [](const auto& info) {
-                           switch (info.param) {
+                         [](const auto& p) {
+                           switch (p.param) {
                              case Moment::main_loop:
                                return std::string("InTheMainLoop");
                              case Moment::reading:

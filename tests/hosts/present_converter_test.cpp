@@ -21,8 +21,9 @@ using platform::Screen;
 constexpr uint32_t kUntouched = 0x12345678u;
 
 struct Picture {
-  Picture(size_t pitch, int scale)
-      : pitch(pitch), words(pitch * kScreenHeight * static_cast<size_t>(scale), kUntouched) {}
+  Picture(size_t row_pitch, int scale)
+      : pitch(row_pitch),
+        words(row_pitch * kScreenHeight * static_cast<size_t>(scale), kUntouched) {}
   uint32_t at(size_t x, size_t y) const { return words[y * pitch + x]; }
   size_t pitch;
   std::vector<uint32_t> words;
@@ -51,7 +52,8 @@ TEST_F(PresentConverterTest, FirstPresentConvertsEveryRowThroughThePalette) {
   EXPECT_EQ(band.first, 0);
   EXPECT_EQ(band.end, kScreenHeight);
   EXPECT_EQ(converter.rows_converted(), uint64_t{kScreenHeight});
-  for (int x = 0; x < kScreenWidth; ++x) EXPECT_EQ(p.at(x, 10), xrgb(x % 16)) << x;
+  for (int x = 0; x < kScreenWidth; ++x)
+    EXPECT_EQ(p.at(static_cast<size_t>(x), 10), xrgb(x % 16)) << x;
   EXPECT_EQ(p.at(639, 479), xrgb(0));
   EXPECT_EQ(std::memcmp(converter.shown_pixels() + 10 * kScreenWidth, screen->row(10), 640), 0);
 }
@@ -88,8 +90,8 @@ TEST_F(PresentConverterTest, OnlyChangedRowsAreConverted) {
   EXPECT_EQ(p.at(5, 200), xrgb(12));
   EXPECT_EQ(p.at(4, 200), xrgb(0));
   EXPECT_EQ(p.at(639, 301), xrgb(9));
-  for (int y : {199, 300, 302})
-    for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(p.at(x, y), kUntouched) << x << "," << y;
+  for (size_t y : {199u, 300u, 302u})
+    for (size_t x = 0; x < kScreenWidth; ++x) ASSERT_EQ(p.at(x, y), kUntouched) << x << "," << y;
 }
 
 TEST_F(PresentConverterTest, PaletteChangeConvertsEveryRow) {

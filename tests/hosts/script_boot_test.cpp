@@ -53,6 +53,7 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_SCRIPT=bad.script", 2,
        "bad.script:3: move needs X Y on the screen (0 to 639, 0 to 479)\n"},
       {"SORGENTI_SCRIPT=missing.script", 2, "missing.script: cannot be read\n"},
+      {"SORGENTI_SCRIPT=.", 2, ".: a folder, not a script\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=fast", 2,
        "SORGENTI_SPEED: \"fast\" is not a speed (a number, 0 or more)\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=-1", 2,
@@ -82,7 +83,8 @@ TEST_F(ScriptBootTest, AFileThatCannotBeWrittenEndsWithStatus3) {
   write_text(folder_ + "/s.script", "wait 100\nshot no/such/folder/a.png\n");
   const Outcome r = run("SORGENTI_SCRIPT=s.script");
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(r.errors, "s.script:2: no/such/folder/a.png: cannot be written\n");
+  EXPECT_EQ(r.errors,
+            "s.script:2: no/such/folder/a.png: cannot be written (No such file or directory)\n");
 }
 
 TEST_F(ScriptBootTest, ALessonGivesTheSameFilesEveryTime) {
@@ -101,6 +103,37 @@ TEST_F(ScriptBootTest, ALessonGivesTheSameFilesEveryTime) {
     EXPECT_GT(first.size(), 100u);
     EXPECT_TRUE(first == read_bytes(folder_ + "/second/" + name));
   }
+}
+
+// Every SORGENTI_ number by one rule: blanks around it, digits, an optional
+// fraction after a point (a minus sign only where the setting allows one).
+TEST_F(ScriptBootTest, SettingNumbersFollowOneRule) {
+  write_text(folder_ + "/good.script", "end\n");
+  for (const char* speed : {" 1", "1 ", "\t2.5\t", "0", "0.0", "007"}) {
+    SCOPED_TRACE(speed);
+    const Outcome r =
+        run(std::string("SORGENTI_SCRIPT=good.script SORGENTI_SPEED='") + speed + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+  }
+  for (const char* speed :
+       {"0x10", "1e3", "+1", ".5", "1.", "1..2", "-0", "inf", "nan", "1 2", " ", "1,5"}) {
+    SCOPED_TRACE(speed);
+    const Outcome r =
+        run(std::string("SORGENTI_SCRIPT=good.script SORGENTI_SPEED='") + speed + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.errors, std::string("SORGENTI_SPEED: \"") + speed +
+                            "\" is not a speed (a number, 0 or more)\n");
+  }
+}
+
+// A script that waits for frames on a still screen ends, with status 3 and its
+// line, after an hour of emulated time: a fraction of a second here.
+TEST_F(ScriptBootTest, FramesThatNeverComeEndTheRun) {
+  write_text(folder_ + "/still.script", "wait 1000\nframes 1\nend\n");
+  const Outcome r = run("SORGENTI_SCRIPT=still.script");
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.errors, "still.script:2: frames 1: no frame shown for an hour\n");
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ struct Gif {
   int width = 0, height = 0, frames = 0;
   int total_delay_cs = 0;
   int least_delay_cs = 1 << 30;  // of every frame but the last
-  Rgb last;                      // every frame laid over the ones before
+  int longest_delay_cs = 0;
+  Rgb last;  // every frame laid over the ones before
 };
 
 Gif read_gif(const std::string& path) {
@@ -69,8 +70,13 @@ Gif read_gif(const std::string& path) {
     for (int i = 0; i < gif->ImageCount; ++i) {
       const SavedImage& frame = gif->SavedImages[i];
       GraphicsControlBlock control;
-      if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK)
+      if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
         out.total_delay_cs += control.DelayTime;
+        out.longest_delay_cs = std::max(out.longest_delay_cs, control.DelayTime);
+        if (i + 1 < gif->ImageCount) {
+          out.least_delay_cs = std::min(out.least_delay_cs, control.DelayTime);
+        }
+      }
       const ColorMapObject* map =
           frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
       const GifImageDesc& d = frame.ImageDesc;
@@ -168,6 +174,27 @@ TEST_F(ScriptFilesTest, FramesAtEveryRefreshKeepTheirTiming) {
   EXPECT_GE(gif.frames, 25);
 }
 
+// A GIF frame is held for at most 655.35 s; a still screen held longer goes on
+// over more frames, with no part so short that viewers would stretch it.
+TEST_F(ScriptFilesTest, AHoldLongerThanOneFrameCanCarryDoesNotDrift) {
+  for (const uint64_t ms : {701'400u, 655'360u, 1'310'710u}) {
+    SCOPED_TRACE(ms);
+    script("wait 100\nrecord " + file("still.gif") + "\nwait " + std::to_string(ms) +
+           "\nrecord stop\nend\n");
+    EXPECT_FALSE(run([] {
+      circle(320, 240, 100);
+      for (;;) kbhit();
+    }));
+    const Gif gif = read_gif(file("still.gif"));
+    EXPECT_EQ(gif.total_delay_cs, static_cast<int>(ms / 10));
+    EXPECT_LE(gif.longest_delay_cs, 65535);
+    EXPECT_GE(gif.least_delay_cs, 2);
+    EXPECT_TRUE(gif.last == screen_rgb());
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(ScriptFilesTest, TwoRunsGiveTheSameBytes) {
   run_rings("first");
   TearDown();
@@ -188,7 +215,7 @@ TEST_F(ScriptFilesTest, AFileThatCannotBeWrittenSwitchesOffWithItsReason) {
     for (;;) kbhit();
   }));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "script:2: /nonexistent/folder/a.png: cannot be written\n");
+            "script:2: /nonexistent/folder/a.png: cannot be written (No such file or directory)\n");
 }
 
 TEST_F(ScriptFilesTest, ARecordingIsCompletedWhenTheRunEnds) {

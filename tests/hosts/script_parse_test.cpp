@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/hosts/shared/script.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST(ScriptParse, MalformedLinesSayFileLineAndWhat) {
       {"end now", "s.txt:1: end takes nothing after it"},
       {"wait 1\r\nwait x\r\n",
        "s.txt:2: wait needs one whole number of milliseconds (0 to 4294967295)"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1", "s.txt:1: no command called \"\xEF\xBB\xBFwait\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -81,6 +83,49 @@ TEST(ScriptParse, MalformedLinesSayFileLineAndWhat) {
     EXPECT_FALSE(platform::parse_script(c.text, "s.txt", s, error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Lines whose bytes would do harm as they are: a file name that a NUL or a
+// control character cuts short, and text echoed raw to a terminal. Error lines
+// show the script's text cut to 80 characters, unprintable bytes as \xHH.
+TEST(ScriptParse, ControlBytesAndLongTextAreShownSafely) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::string long_name(100, 'x');
+  const Case cases[] = {
+      {"shot victim.txt\0.png"s,
+       "s.txt:1: shot: the file name \"victim.txt\\x00.png\" has a control character"},
+      {"record b.script\0.gif"s,
+       "s.txt:1: record: the file name \"b.script\\x00.gif\" has a control character"},
+      {"shot a\x1b[2J.png",
+       "s.txt:1: shot: the file name \"a\\x1B[2J.png\" has a control character"},
+      {"wa\0it 5"s, "s.txt:1: no command called \"wa\\x00it\""},
+      {"\x1b]0;title\x07", "s.txt:1: no command called \"\\x1B]0;title\\x07\""},
+      {"\xC3\xA0\xFF\xC2\x85", "s.txt:1: no command called \"\xC3\xA0\\xFF\\xC2\\x85\""},
+      {long_name, "s.txt:1: no command called \"" + long_name.substr(0, 80) + "...\""},
+      {"type a\x07", "s.txt:1: type: no key gives \"\\x07\""},
+      {"type \\\x01", "s.txt:1: type: \\\\x01 is not an escape (\\n \\b \\e \\\\)"},
+      // A real U+FFFD is a character the code page lacks, not a malformed one.
+      {"type \xEF\xBF\xBD", "s.txt:1: type: no key gives \"\xEF\xBF\xBD\""},
+      {"type \xEF\xBF", "s.txt:1: type: the text is not UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    Script s;
+    std::string error;
+    EXPECT_FALSE(platform::parse_script(c.text, "s.txt", s, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+  const Script s = parsed("\xEF\xBB\xBFwait 5\r\nend\r\n");
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::wait);
+  EXPECT_EQ(s.commands[0].count, 5u);
 }
 
 TEST(ScriptParse, CommentsBlanksAndLineNumbers) {
@@ -181,11 +226,35 @@ TEST(ScriptParse, RecordStopAfterARecording) {
   EXPECT_EQ(s.commands[1].kind, ScriptCommand::Kind::record_stop);
 }
 
-TEST(ScriptParse, UnreadableFileIsAnError) {
+TEST(ScriptParse, WhatIsNotAReadableScriptFileIsAnError) {
+  const std::string folder = fresh_folder("script_parse");
+  const std::string big = folder + "/big.script";
+  std::string text;
+  while (text.size() <= platform::kMaxScriptBytes) text += "wait 0\n";
+  write_text(big, text);
+  struct Case {
+    std::string file;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/nonexistent/lesson.txt", "/nonexistent/lesson.txt: cannot be read"},
+      {folder, folder + ": a folder, not a script"},
+      {big, big + ": longer than 1048576 bytes, the most a script may be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Script s;
+    std::string error;
+    EXPECT_FALSE(platform::load_script(c.file, s, error));
+    EXPECT_EQ(error, c.error);
+  }
+  // The largest script allowed loads.
+  text.resize(platform::kMaxScriptBytes - platform::kMaxScriptBytes % 7);
+  write_text(big, text);
   Script s;
   std::string error;
-  EXPECT_FALSE(platform::load_script("/nonexistent/lesson.txt", s, error));
-  EXPECT_EQ(error, "/nonexistent/lesson.txt: cannot be read");
+  EXPECT_TRUE(platform::load_script(big, s, error)) << error;
+  EXPECT_EQ(s.commands.size(), platform::kMaxScriptBytes / 7);
 }
 
 }  // namespace

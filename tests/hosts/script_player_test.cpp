@@ -164,4 +164,24 @@ TEST(ScriptPlayer, AFileThatCannotBeWrittenEndsTheRunWithItsLine) {
   EXPECT_EQ(e.status, platform::kScriptFileFailed) << "stays switched off";
 }
 
+// frames on a screen that stays still would never end: an hour of emulated
+// time with no frame shown ends the run with its line; a frame shown in the
+// hour starts it again.
+TEST(ScriptPlayer, FramesWithNothingShownForAnHourEndTheRun) {
+  constexpr uint64_t kHour = 3600ull * 1000 * kMs;
+  ScriptPlayer p = player_of("wait 1000\nframes 2\nend\n");
+  Actions actions;
+  InputEvent e;
+  EXPECT_FALSE(p.next_event(1000 * kMs, 0, actions, e));
+  EXPECT_FALSE(p.next_event(1000 * kMs + kHour - 1, 0, actions, e));
+  EXPECT_FALSE(p.next_event(1000 * kMs + kHour, 1, actions, e)) << "a frame came in the hour";
+  EXPECT_FALSE(p.next_event(1000 * kMs + 2 * kHour - 1, 1, actions, e));
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(p.next_event(1000 * kMs + 2 * kHour, 1, actions, e));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "play.txt:2: frames 2: no frame shown for an hour\n");
+  EXPECT_EQ(e.type, Type::quit);
+  EXPECT_EQ(e.status, platform::kScriptFileFailed);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The animation's arithmetic: the 0.1 step of its clocks and the integer
 // conversion of positions and radii, against the values the coprocessor gave.
+#include "platform/device/coprocessor.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -9,8 +11,6 @@
 #include <limits>
 #include <random>
 #include <vector>
-
-#include "platform/device/coprocessor.h"
 
 namespace {
 

@@ -119,7 +119,7 @@ TEST_F(GraphicsText, FontsHoldACodePage437GlyphForEveryByte) {
     EXPECT_EQ(blank(platform::kFont8x16[c], 16), should_be_blank) << "8x16 byte " << c;
   }
   // 0x85 is "à": an "a" with something above it.
-  const uint8_t* a = platform::kFont8x16['a'];
+  const uint8_t* a = platform::kFont8x16[static_cast<uint8_t>('a')];
   const uint8_t* a_grave = platform::kFont8x16[0x85];
   EXPECT_NE(std::vector<uint8_t>(a, a + 16), std::vector<uint8_t>(a_grave, a_grave + 16));
   EXPECT_EQ(std::vector<uint8_t>(a + 8, a + 16), std::vector<uint8_t>(a_grave + 8, a_grave + 16));

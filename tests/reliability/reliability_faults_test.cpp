@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,13 +26,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How a run starts besides its environment: signals ignored by its parent, a
+// file size limit, and standard streams closed (the others then on /dev/null).
+struct Start {
+  std::vector<int> ignored;
+  rlim_t file_limit = RLIM_INFINITY;
+  std::vector<int> closed;
+};
+
 // A run of the program with its own environment changes ("NAME=value" sets,
 // "NAME" removes), standard input closed, standard output and error kept in a
 // file of the folder.
 class Child {
  public:
   Child(const std::string& binary, const std::vector<std::string>& environment,
-        const std::string& folder)
+        const std::string& folder, const Start& start = {})
       : output_(folder + "/" + std::to_string(++runs_) + ".txt") {
     pid_ = fork();
     if (pid_ != 0) return;
@@ -44,11 +54,16 @@ class Child {
         setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
       }
     }
+    for (const int sig : start.ignored) ::signal(sig, SIG_IGN);
+    const rlimit limit{start.file_limit, start.file_limit};
+    if (start.file_limit != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &limit);
     const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(out, 2);
     close(out);
     close(0);
+    if (!start.closed.empty() && open("/dev/null", O_RDONLY) != 0) _exit(127);
+    for (const int fd : start.closed) close(fd);
     char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
     execv(binary.c_str(), argv);
     _exit(127);
@@ -143,22 +158,25 @@ class FaultsTest : public ::testing::Test {
 
   void write_script(const std::string& text) const { write_text(folder_ + "/lesson.script", text); }
 
+  std::string path(const char* name) const { return folder_ + "/" + name; }
+
   std::string binary_;
   std::string folder_;
 };
+
+const std::vector<std::string> kHeadless = {"SORGENTI_HOST=headless",
+                                            "SORGENTI_SCRIPT=lesson.script", "SORGENTI_SPEED"};
 
 // A headless machine runs on its own clock: the long wait at the end of each
 // script keeps it busy in that state for far longer than the test waits. The
 // signal ends the run as the signal would, and the recording is complete.
 TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
   for (const State& state : kStates) {
-    for (const int sig : {SIGINT, SIGTERM}) {
-      SCOPED_TRACE(std::string(state.name) + (sig == SIGINT ? ", SIGINT" : ", SIGTERM"));
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(state.name) + ", " + strsignal(sig));
       std::remove((folder_ + "/state.gif").c_str());
       write_script("record state.gif\n" + state.script + "wait 4294967295\n");
-      Child run(binary_,
-                {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=lesson.script", "SORGENTI_SPEED"},
-                folder_);
+      Child run(binary_, kHeadless, folder_);
       ASSERT_TRUE(run.started());
       int status = 0;
       ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
@@ -181,9 +199,7 @@ TEST_F(FaultsTest, ScriptEndingInAnyStateLeavesCompleteFiles) {
     std::remove((folder_ + "/state.png").c_str());
     std::remove((folder_ + "/state.gif").c_str());
     write_script("record state.gif\n" + state.script + "shot state.png\n");
-    Child run(binary_,
-              {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=lesson.script", "SORGENTI_SPEED"},
-              folder_);
+    Child run(binary_, kHeadless, folder_);
     ASSERT_TRUE(run.started());
     int status = 0;
     ASSERT_TRUE(run.wait(std::chrono::seconds(60), status));
@@ -191,6 +207,155 @@ TEST_F(FaultsTest, ScriptEndingInAnyStateLeavesCompleteFiles) {
     EXPECT_TRUE(png_complete(folder_ + "/state.png"));
     EXPECT_GE(gif_frames(folder_ + "/state.gif"), state.frames);
     EXPECT_TRUE(run.nothing_left());
+  }
+}
+
+// Whatever ends a recording, its file is the old one or a whole new one: the
+// signals that end a run cleanly complete it, those that kill the program leave
+// the old file, and a broken pipe does not end the run at all.
+TEST_F(FaultsTest, ASignalLeavesTheOldRecordingOrAWholeNewOne) {
+  struct Case {
+    int sig;
+    bool ends;  // the run ends by the signal
+    bool whole_new;
+  };
+  const Case cases[] = {
+      {SIGHUP, true, true},   {SIGINT, true, true},   {SIGPIPE, false, true},
+      {SIGUSR1, true, false}, {SIGALRM, true, false}, {SIGKILL, true, false},
+  };
+  const std::string old = "the recording before";
+  const State& animation = kStates[1];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.sig));
+    write_text(path("state.gif"), old);
+    write_script("record state.gif\n" + animation.script + "wait 4294967295\n");
+    Child run(binary_, kHeadless, folder_);
+    ASSERT_TRUE(run.started());
+    int status = 0;
+    ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
+    run.signal(c.sig);
+    if (c.ends) {
+      ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running after the signal";
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+    } else {
+      EXPECT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << "ended by " << status;
+      run.signal(SIGTERM);
+      EXPECT_TRUE(run.wait(std::chrono::seconds(1), status));
+    }
+    if (c.whole_new) {
+      EXPECT_GE(gif_frames(path("state.gif")), animation.frames);
+    } else {
+      EXPECT_EQ(read_bytes(path("state.gif")), old);
+    }
+    EXPECT_TRUE(run.nothing_left());
+  }
+}
+
+// A signal its parent ignored (trap '' INT, a job started with &) does not end
+// the run; SIGTERM still does.
+TEST_F(FaultsTest, ASignalIgnoredAtStartStaysIgnored) {
+  for (const int sig : {SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    write_script("wait 200\nwait 4294967295\n");
+    Start start;
+    start.ignored = {sig};
+    Child run(binary_, kHeadless, folder_, start);
+    ASSERT_TRUE(run.started());
+    int status = 0;
+    ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
+    run.signal(sig);
+    EXPECT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << "ended by " << status;
+    run.signal(SIGTERM);
+    ASSERT_TRUE(run.wait(std::chrono::seconds(1), status));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+}
+
+// A file that reaches the size limit is a write failure: status 3 and the
+// script's line with the reason, not a death by SIGXFSZ, and the old file kept.
+TEST_F(FaultsTest, AFileSizeLimitFailsTheWrite) {
+  struct Case {
+    const char* file;
+    const char* script;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"big.png", "wait 200\nshot big.png\n",
+       "lesson.script:2: big.png: cannot be written (File too large)\n"},
+      {"big.gif", "record big.gif\nwait 200\nrecord stop\n",
+       "lesson.script:3: big.gif: cannot be written (File too large)\n"},
+  };
+  const std::string old = "the file before";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    write_script(c.script);
+    write_text(path(c.file), old);
+    Start start;
+    start.file_limit = 1000;
+    Child run(binary_, kHeadless, folder_, start);
+    ASSERT_TRUE(run.started());
+    int status = 0;
+    ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_EQ(run.output().rfind(c.line, 0), 0u) << run.output();
+    EXPECT_EQ(read_bytes(path(c.file)), old);
+  }
+}
+
+// Two runs recording the same file at once: it ends as one of them, whole.
+TEST_F(FaultsTest, TwoRunsRecordingOneFileLeaveOneWholeRecording) {
+  const std::string bodies[] = {"wait 300\n" + click(60, 50) + "wait 300\n",
+                                "wait 600\n" + click(10, 10) + "wait 200\n"};
+  std::string alone[2];
+  for (int i = 0; i < 2; ++i) {
+    write_text(path(("alone" + std::to_string(i) + ".script").c_str()),
+               "record alone.gif\n" + bodies[i]);
+    Child run(binary_,
+              {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=alone" + std::to_string(i) + ".script",
+               "SORGENTI_SPEED"},
+              folder_);
+    int status = 0;
+    ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
+    alone[i] = read_bytes(path("alone.gif"));
+    ASSERT_FALSE(alone[i].empty());
+    write_text(path(("both" + std::to_string(i) + ".script").c_str()),
+               "record both.gif\n" + bodies[i]);
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  for (int round = 0; round < 3; ++round) {
+    Child first(binary_,
+                {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=both0.script", "SORGENTI_SPEED"},
+                folder_);
+    Child second(binary_,
+                 {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=both1.script", "SORGENTI_SPEED"},
+                 folder_);
+    int status = 0;
+    ASSERT_TRUE(first.wait(std::chrono::seconds(20), status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(second.wait(std::chrono::seconds(20), status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string both = read_bytes(path("both.gif"));
+    EXPECT_TRUE(both == alone[0] || both == alone[1]) << "a mixture of " << both.size() << " bytes";
+  }
+}
+
+// Started with the standard streams closed, the program gives them to
+// /dev/null first, so no file it opens takes their place: an error line later
+// does not land in the recording.
+TEST_F(FaultsTest, ClosedStandardStreamsAreNotTakenByFiles) {
+  for (const std::vector<int>& closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
+    SCOPED_TRACE(closed.size());
+    std::remove(path("state.gif").c_str());
+    write_script("record state.gif\nwait 200\n" + click(60, 50) + "shot no/such/folder/a.png\n");
+    Start start;
+    start.closed = closed;
+    Child run(binary_, kHeadless, folder_, start);
+    ASSERT_TRUE(run.started());
+    int status = 0;
+    ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+    EXPECT_GE(gif_frames(path("state.gif")), 2);
+    EXPECT_EQ(read_bytes(path("state.gif")).find("cannot be written"), std::string::npos);
   }
 }
 

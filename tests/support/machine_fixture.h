@@ -30,9 +30,10 @@ class MachineTest : public ::testing::Test {
   // How many pixels of the rectangle (corners inclusive) show the colour.
   int count(int x0, int y0, int x1, int y1, uint8_t colour) const;
 
-  // True when the console cells from (col, row) on show exactly what the console
-  // draws for utf8 written there.
-  bool cells_show(int col, int row, const std::string& utf8) const;
+  // Succeeds when the console cells from (col, row) on show exactly what the
+  // console draws for utf8 written there; a failure shows the text the cells
+  // show (read back through the console's font) beside the text expected.
+  ::testing::AssertionResult cells_show(int col, int row, const std::string& utf8) const;
 
   // The machine's host: frames shown, pointer visibility, tones.
   platform::HeadlessHost& headless() const;

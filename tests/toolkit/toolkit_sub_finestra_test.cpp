@@ -49,7 +49,7 @@ int panel_colour(const sub_finestra& p, int x, int y) {
 }
 
 TEST_F(SubFinestraTest, DrawsFourRingsADarkBlueFaceAndTheTitle) {
-  for (const int16_t title_y : {7, 10}) {
+  for (const int16_t title_y : {int16_t{7}, int16_t{10}}) {
     SCOPED_TRACE(title_y);
     pattern(0, 0, 300, 200);
     setcolor(13);

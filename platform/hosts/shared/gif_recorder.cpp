@@ -2,24 +2,28 @@
 // written as the rectangle that changed, over the picture before it.
 #include "platform/hosts/shared/gif_recorder.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/device/file_replace.h"
 
 namespace platform {
 namespace {
 
 constexpr uint64_t kCentisecondNs = 10'000'000;
 constexpr uint64_t kLeastHoldCs = 2;
+constexpr uint64_t kLongestHoldCs = 65535;
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
 struct ColourMap {
   explicit ColourMap(const std::array<Rgb8, kColours>& palette) {
     GifColorType colours[kColours];
-    for (int i = 0; i < kColours; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    for (size_t i = 0; i < palette.size(); ++i)
+      colours[i] = {palette[i].r, palette[i].g, palette[i].b};
     map = GifMakeMapObject(kColours, colours);
   }
   ~ColourMap() { GifFreeMapObject(map); }
@@ -63,22 +67,33 @@ void GifRecorder::set_error(const std::string& what) {
   if (error_.empty()) error_ = path_ + ": " + what;
 }
 
+// giflib says only that a write failed; errno, cleared before the writes,
+// says why (a full disk, the file size limit).
+void GifRecorder::write_failed(const char* what) {
+  const int reason = errno;
+  set_error(reason != 0 ? std::string(what) + " (" + std::strerror(reason) + ")" : what);
+}
+
 bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
                         const std::array<Rgb8, kColours>& palette, uint64_t at_ns,
                         std::string& error) {
-  // Opened here rather than by giflib, so the file gets the usual permissions.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0) {
-    error = path + ": cannot be written";
+  auto file = std::make_unique<FileReplacement>();
+  std::string reason;
+  if (!file->open(path, reason)) {
+    error = path + ": cannot be written (" + reason + ")";
     return false;
   }
+  // giflib closes the descriptor it is given: it gets a copy.
+  const int fd = ::dup(file->descriptor());
   int code = 0;
-  GifFileType* gif = EGifOpenFileHandle(fd, &code);
+  GifFileType* gif = fd >= 0 ? EGifOpenFileHandle(fd, &code) : nullptr;
   if (gif == nullptr) {
-    ::close(fd);
-    error = path + ": cannot be written (" + GifErrorString(code) + ")";
+    if (fd >= 0) ::close(fd);
+    error = path + ": cannot be written" +
+            (code != 0 ? std::string(" (") + GifErrorString(code) + ")" : "");
     return false;
   }
+  file_ = std::move(file);
   gif_ = gif;
   path_ = path;
   error_.clear();
@@ -90,11 +105,12 @@ bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
   pending_palette_ = palette;
   written_.assign(kPixels, 0);
 
+  errno = 0;
   EGifSetGifVersion(gif_, true);
   {
     const ColourMap map(global_palette_);
     if (EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 8, 0, map.map) == GIF_ERROR) {
-      set_error("cannot be written");
+      write_failed("cannot be written");
     }
   }
   // Played in a loop.
@@ -104,17 +120,31 @@ bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
       EGifPutExtensionBlock(gif_, 11, kNetscape) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-    set_error("cannot be written");
+    write_failed("cannot be written");
   }
   return true;
 }
 
-// Writes the pending frame, held on screen until until_ns.
+namespace {
+
+// The part of a hold that one frame carries: a GIF delay is at most 65,535 cs,
+// and no part is left so short that viewers would stretch it.
+uint64_t next_part(uint64_t hold_cs) {
+  if (hold_cs <= kLongestHoldCs) return hold_cs;
+  if (hold_cs - kLongestHoldCs < kLeastHoldCs) return hold_cs - kLeastHoldCs;
+  return kLongestHoldCs;
+}
+
+}  // namespace
+
+// Writes the pending frame, held on screen until until_ns. A hold too long for
+// one frame goes on in frames of one unchanged pixel.
 void GifRecorder::write_pending(uint64_t until_ns) {
   const uint64_t total_cs = until_ns > start_ns_ ? (until_ns - start_ns_) / kCentisecondNs : 0;
-  const uint64_t delay = total_cs > centiseconds_written_ ? total_cs - centiseconds_written_ : 0;
-  centiseconds_written_ += delay;
+  uint64_t hold = total_cs > centiseconds_written_ ? total_cs - centiseconds_written_ : 0;
+  centiseconds_written_ += hold;
   if (!error_.empty()) return;
+  errno = 0;
 
   const bool new_palette = !have_written_ || pending_palette_ != written_palette_;
   Box box;
@@ -124,38 +154,48 @@ void GifRecorder::write_pending(uint64_t until_ns) {
     box = changed(pending_, written_);
     if (box.empty()) box = {0, 0, 0, 0};
   }
+  do {
+    const uint64_t part = next_part(hold);
+    if (!put_frame(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1, part)) {
+      return;
+    }
+    hold -= part;
+    box = {0, 0, 0, 0};
+  } while (hold > 0);
+  written_ = pending_;
+  written_palette_ = pending_palette_;
+  have_written_ = true;
+}
 
+// A rectangle of the pending frame, shown for delay_cs.
+bool GifRecorder::put_frame(int left, int top, int width, int height, uint64_t delay_cs) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(std::min<uint64_t>(delay, 65535));
+  control.DelayTime = static_cast<int>(delay_cs);
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
-    set_error("cannot be written");
-    return;
+    write_failed("cannot be written");
+    return false;
   }
 
-  const int width = box.right - box.left + 1;
-  const int height = box.bottom - box.top + 1;
   const bool local = pending_palette_ != global_palette_;
   const ColourMap map(pending_palette_);
-  if (EGifPutImageDesc(gif_, box.left, box.top, width, height, false, local ? map.map : nullptr) ==
+  if (EGifPutImageDesc(gif_, left, top, width, height, false, local ? map.map : nullptr) ==
       GIF_ERROR) {
-    set_error("cannot be written");
-    return;
+    write_failed("cannot be written");
+    return false;
   }
-  for (int y = box.top; y <= box.bottom; ++y) {
-    uint8_t* row = &pending_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(box.left)];
+  for (int y = top; y < top + height; ++y) {
+    uint8_t* row = &pending_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(left)];
     if (EGifPutLine(gif_, row, width) == GIF_ERROR) {
-      set_error("cannot be written");
-      return;
+      write_failed("cannot be written");
+      return false;
     }
   }
-  written_ = pending_;
-  written_palette_ = pending_palette_;
-  have_written_ = true;
+  return true;
 }
 
 void GifRecorder::add_frame(const uint8_t* pixels, const std::array<Rgb8, kColours>& palette,
@@ -178,11 +218,14 @@ bool GifRecorder::stop(uint64_t at_ns, std::string& error) {
   if (!recording()) return true;
   write_pending(at_ns);
   int code = 0;
-  if (EGifCloseFile(gif_, &code) == GIF_ERROR) set_error("cannot be completed");
+  errno = 0;
+  if (EGifCloseFile(gif_, &code) == GIF_ERROR) write_failed("cannot be completed");
   gif_ = nullptr;
+  std::string reason;
+  if (error_.empty() && !file_->commit(reason)) set_error("cannot be completed (" + reason + ")");
+  file_.reset();  // an unfinished replacement is removed
   if (!error_.empty()) {
     error = error_;
-    std::remove(path_.c_str());
     return false;
   }
   return true;

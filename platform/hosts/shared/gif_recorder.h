@@ -1,14 +1,18 @@
 // An animated GIF of the frames a host shows, each held for its emulated time.
 // Delays are whole centiseconds; the remainder is carried to the next frame, so
-// the recording never drifts from the run. A frame shown for less than two
-// centiseconds is left out (common viewers would hold it for ten).
+// the recording never drifts from the run; a hold longer than one GIF frame
+// can carry goes on over several. A frame shown for less than two centiseconds
+// is left out (common viewers would hold it for ten). The file is written as
+// FileReplacement writes it, so a run killed mid-recording leaves the old one.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/device/file_replace.h"
 #include "platform/device/screen.h"
 
 struct GifFileType;
@@ -34,9 +38,12 @@ class GifRecorder {
 
  private:
   void write_pending(uint64_t until_ns);
+  bool put_frame(int left, int top, int width, int height, uint64_t delay_cs);
   void set_error(const std::string& what);
+  void write_failed(const char* what);
 
   GifFileType* gif_ = nullptr;
+  std::unique_ptr<FileReplacement> file_;  // the file written, until complete
   std::string path_;
   std::string error_;
   std::array<Rgb8, kColours> global_palette_{};

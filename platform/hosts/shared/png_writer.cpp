@@ -2,9 +2,14 @@
 #include "platform/hosts/shared/png_writer.h"
 
 #include <png.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#include "platform/device/file_replace.h"
 
 namespace platform {
 namespace {
@@ -66,20 +71,37 @@ bool write_png(const std::string& path, const uint8_t* pixels, int width, int he
     rows[y] = out;
   }
   png_color colours[kColours];
-  for (int i = 0; i < kColours; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+  for (size_t i = 0; i < palette.size(); ++i)
+    colours[i] = {palette[i].r, palette[i].g, palette[i].b};
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  FileReplacement target;
+  std::string reason;
+  if (!target.open(path, reason)) {
+    error = path + ": cannot be written (" + reason + ")";
+    return false;
+  }
+  // libpng writes through a stream of its own over a copy of the descriptor.
+  const int fd = dup(target.descriptor());
+  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (file == nullptr) {
+    if (fd >= 0) close(fd);
     error = path + ": cannot be written";
     return false;
   }
   WriteState state;
+  errno = 0;  // a failed write leaves its reason (a full disk, the file size limit)
   const bool encoded = encode(file, rows, width, height, colours, state);
   const bool closed = std::fclose(file) == 0;
   if (!encoded || !closed) {
+    const int why = errno;
     error = path + ": cannot be written" +
-            (state.message[0] ? std::string(" (") + state.message + ")" : "");
-    std::remove(path.c_str());
+            (why != 0           ? std::string(" (") + std::strerror(why) + ")"
+             : state.message[0] ? std::string(" (") + state.message + ")"
+                                : "");
+    return false;  // an unfinished replacement is removed
+  }
+  if (!target.commit(reason)) {
+    error = path + ": cannot be written (" + reason + ")";
     return false;
   }
   return true;

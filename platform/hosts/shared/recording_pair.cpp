@@ -1,9 +1,12 @@
 #include "platform/hosts/shared/recording_pair.h"
 
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "platform/device/file_replace.h"
 
 namespace platform {
 namespace {
@@ -38,18 +41,23 @@ bool RecordingPair::stop(const InputLog& log, const std::string& program, std::s
 }
 
 bool write_text_file(const std::string& path, const std::string& text, std::string& error) {
-  const std::string part = path + ".part";
-  std::FILE* f = std::fopen(part.c_str(), "wb");
-  if (f == nullptr) {
-    error = path + ": cannot be written (" + std::strerror(errno) + ")";
+  FileReplacement file;
+  std::string reason;
+  if (!file.open(path, reason)) {
+    error = path + ": cannot be written (" + reason + ")";
     return false;
   }
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const int saved = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(part.c_str(), path.c_str()) != 0) {
-    error = path + ": cannot be written (" + std::strerror(written && closed ? errno : saved) + ")";
-    std::remove(part.c_str());
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(file.descriptor(), text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = path + ": cannot be written (" + std::strerror(n < 0 ? errno : EIO) + ")";
+      return false;  // the file abandons what it wrote
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!file.commit(reason)) {
+    error = path + ": cannot be written (" + reason + ")";
     return false;
   }
   return true;

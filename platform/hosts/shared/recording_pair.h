@@ -38,7 +38,8 @@ class RecordingPair {
   uint64_t started_ns_ = 0;
 };
 
-// Writes text to path whole or not at all: a partly written file never stays.
+// Writes text to path as every file of the program is written: a file that
+// cannot be completed keeps its old contents where that can be done.
 bool write_text_file(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Input scripts: one command a line that drives the machine as a user would
 // (pointer, buttons, keys), lets time or frames pass, and takes screenshots and
-// recordings. The parser checks the whole script before anything runs; the
-// player is the same for every host.
+// recordings. The reader (script_reader.cpp) checks the whole script before
+// anything runs; the player (script_player.cpp) is the same for every host.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +29,17 @@ struct Script {
   std::vector<ScriptCommand> commands;
 };
 
+// The longest script file load_script reads: far beyond any lesson, and what
+// its commands cost in memory stays small.
+constexpr size_t kMaxScriptBytes = 1 << 20;
+
 // Parses a whole script. On the first malformed line returns false with
-// "FILE:LINE: what is wrong" in error.
+// "FILE:LINE: what is wrong" in error, the line's own text shown cut short and
+// with unprintable bytes as \xHH. A leading UTF-8 byte-order mark is skipped.
 bool parse_script(const std::string& text, const std::string& file_name, Script& out,
                   std::string& error);
-// Reads and parses a script file; an unreadable file is an error as well.
+// Reads and parses a script file; an unreadable file, a folder and a file
+// longer than kMaxScriptBytes are errors as well.
 bool load_script(const std::string& file_name, Script& out, std::string& error);
 
 // Replays that leave the user in charge: the files a script writes go into
@@ -54,14 +60,16 @@ class ScriptActions {
   virtual bool record_stop(std::string& error) = 0;
 };
 
-// Exit status of a run whose script could not write one of its files.
+// Exit status of a run whose script could not write one of its files, or could
+// not go on.
 constexpr int kScriptFileFailed = kFilesFailed;
 
 // Plays a script on a host's time line. The host calls next_event at most once
 // per poll with its clock and its count of presents; the player carries out the
 // file commands that are due and yields at most one input event. `end`, the end
 // of the script and a file that cannot be written yield a quit event (status 0,
-// 0 and kScriptFileFailed; the reason of a failure goes to standard error).
+// 0 and kScriptFileFailed; the reason of a failure goes to standard error), and
+// so does, with kScriptFileFailed, a `frames` with no frame shown for an hour.
 // A `speed` line yields a speed event. In a window, where the user goes on once
 // the lines run out, only `end` and a failure quit.
 class ScriptPlayer {
@@ -83,10 +91,12 @@ class ScriptPlayer {
   bool fail(const ScriptCommand& command, const std::string& error, InputEvent& event);
 
   Script script_;
-  size_t next_ = 0;          // command being carried out
-  size_t event_index_ = 0;   // within an input command
-  uint64_t due_ns_ = 0;      // wait: when it is over
-  uint64_t due_frames_ = 0;  // frames: the count of presents that ends it
+  size_t next_ = 0;              // command being carried out
+  size_t event_index_ = 0;       // within an input command
+  uint64_t due_ns_ = 0;          // wait: when it is over
+  uint64_t due_frames_ = 0;      // frames: the count of presents that ends it
+  uint64_t frames_seen_ = 0;     // frames: the count at the last change
+  uint64_t still_since_ns_ = 0;  // frames: when it last changed
   int quit_status_ = 0;
   bool quit_at_last_line_ = true;
   bool quit_ = false;  // `end` or a failure was reached

@@ -5,6 +5,7 @@
 // it one step, "s" starts a 1000 Hz tone, "n" stops it, "t" watches the buttons
 // alone until five presses have been seen, "q" ends it. Only the device, the console
 // and the mouse are used.
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,9 +18,11 @@
 namespace {
 
 // Lines go out at once: the test reads them while the probe runs.
-template <typename... Values>
-void report(const char* format, Values... values) {
-  std::printf(format, values...);
+__attribute__((format(printf, 1, 2))) void report(const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  std::vprintf(format, values);
+  va_end(values);
   std::fflush(stdout);
 }
 

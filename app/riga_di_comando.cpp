@@ -1,0 +1,51 @@
+// --help, --version and the refusal of any other argument.
+#include "app/riga_di_comando.h"
+
+#include <cstdio>
+#include <cstring>
+
+// SORGENTI_VERSION, SORGENTI_LESSONS_DIR and SORGENTI_GUIDE_DIR come from the build.
+
+namespace {
+
+void uso(std::FILE* out) {
+  std::fputs(
+      "Usage: sorgenti-e-fronti [--help | --version]\n"
+      "\n"
+      "SORGENTI E FRONTI draws the wavefronts that a point source of waves leaves\n"
+      "behind while it rests or moves along a line: the Doppler pattern and the shock\n"
+      "cone. The program takes no arguments; it reads these settings from the\n"
+      "environment:\n"
+      "  SORGENTI_HOST=desktop|headless  the window (the default), or no window\n"
+      "  SORGENTI_SCRIPT=FILE            replay an input script, headless unless\n"
+      "                                  SORGENTI_HOST=desktop\n"
+      "  SORGENTI_SPEED=N                the emulated PC's speed: 1 normal, 2 twice as\n"
+      "                                  fast, 0 as fast as possible\n"
+      "\n"
+      "Keys of the window: F11 full screen, F12 screenshot, Pause or F9 pause,\n"
+      "F7 and F8 halve and double the speed.\n"
+      "\n"
+      "Lessons: " SORGENTI_LESSONS_DIR
+      "/*.script, e.g.\n"
+      "  SORGENTI_HOST=desktop SORGENTI_SCRIPT=" SORGENTI_LESSONS_DIR
+      "/at_rest.script sorgenti-e-fronti\n"
+      "Guide: " SORGENTI_GUIDE_DIR "/README.md and man 6 sorgenti-e-fronti\n",
+      out);
+}
+
+}  // namespace
+
+int riga_di_comando(int argc, const char* const* argv) {
+  if (argc <= 1) return -1;
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    uso(stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::puts("sorgenti-e-fronti " SORGENTI_VERSION);
+    return 0;
+  }
+  std::fprintf(stderr, "sorgenti-e-fronti: unknown argument \"%s\"\n\n", argv[1]);
+  uso(stderr);
+  return 2;
+}

@@ -1,0 +1,105 @@
+// The input script player: the commands of a script carried out on a host's
+// time line.
+#include <iostream>
+
+#include "platform/hosts/shared/script.h"
+
+namespace platform {
+namespace {
+
+// A frames command with nothing shown for this long cannot be satisfied: the
+// screen stays still, and the run would never end.
+constexpr uint64_t kStillScreenNs = 3600ull * 1'000'000'000;
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
+                           bool quit_at_last_line)
+    : script_(std::move(script)), quit_at_last_line_(quit_at_last_line) {
+  next_ = 0;
+  if (!finished()) {
+    // The first command is reached at the start.
+    next_ = static_cast<size_t>(-1);
+    advance(start_ns, start_frames);
+  }
+}
+
+void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
+  ++next_;
+  event_index_ = 0;
+  if (finished()) return;
+  const ScriptCommand& c = script_.commands[next_];
+  if (c.kind == ScriptCommand::Kind::wait) due_ns_ = now_ns + c.count * 1'000'000;
+  if (c.kind == ScriptCommand::Kind::frames) {
+    due_frames_ = frames + c.count;
+    frames_seen_ = frames;
+    still_since_ns_ = now_ns;
+  }
+}
+
+bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, InputEvent& event) {
+  std::cerr << script_.file_name << ":" << command.line << ": " << error << '\n';
+  next_ = script_.commands.size();
+  quit_status_ = kScriptFileFailed;
+  quit_ = true;
+  event = InputEvent{};
+  event.type = InputEvent::Type::quit;
+  event.status = quit_status_;
+  return true;
+}
+
+bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActions& actions,
+                              InputEvent& event) {
+  std::string error;
+  while (!finished()) {
+    const ScriptCommand& c = script_.commands[next_];
+    switch (c.kind) {
+      case ScriptCommand::Kind::wait:
+        if (now_ns < due_ns_) return false;
+        break;
+      case ScriptCommand::Kind::frames:
+        if (frames_shown >= due_frames_) break;
+        if (frames_shown != frames_seen_) {
+          frames_seen_ = frames_shown;
+          still_since_ns_ = now_ns;
+        } else if (now_ns >= still_since_ns_ && now_ns - still_since_ns_ >= kStillScreenNs) {
+          return fail(c, "frames " + std::to_string(c.count) + ": no frame shown for an hour",
+                      event);
+        }
+        return false;
+      case ScriptCommand::Kind::input:
+        event = c.events[event_index_++];
+        if (event_index_ >= c.events.size()) advance(now_ns, frames_shown);
+        return true;
+      case ScriptCommand::Kind::shot:
+        if (!actions.shot(c.path, error)) return fail(c, error, event);
+        break;
+      case ScriptCommand::Kind::record:
+        if (!actions.record_start(c.path, error)) return fail(c, error, event);
+        break;
+      case ScriptCommand::Kind::record_stop:
+        if (!actions.record_stop(error)) return fail(c, error, event);
+        break;
+      case ScriptCommand::Kind::speed:
+        event = InputEvent{};
+        event.type = InputEvent::Type::speed;
+        event.speed = c.speed;
+        advance(now_ns, frames_shown);
+        return true;
+      case ScriptCommand::Kind::end:
+        next_ = script_.commands.size();
+        quit_ = true;
+        continue;
+    }
+    advance(now_ns, frames_shown);
+  }
+  // Past the last line, or after end: the machine is switched off, unless the
+  // user goes on.
+  if (!quit_ && !quit_at_last_line_) return false;
+  event = InputEvent{};
+  event.type = InputEvent::Type::quit;
+  event.status = quit_status_;
+  return true;
+}
+
+}  // namespace platform
