@@ -27,9 +27,9 @@ class ScriptBootTest : public ::testing::Test {
   // Runs the program in the test's folder with the given settings.
   Outcome run(const std::string& settings) const {
     const std::string errors = folder_ + "/stderr.txt";
-    const std::string command = "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED -u SORGENTI_OUTPUT " +
-                                settings + " '" + binary_ + "' </dev/null >/dev/null 2>'" + errors +
-                                "'";
+    const std::string command =
+        "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED -u SORGENTI_OUTPUT " +
+        settings + " '" + binary_ + "' </dev/null >/dev/null 2>'" + errors + "'";
     Outcome r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
