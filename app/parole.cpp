@@ -6,4 +6,5 @@ const platform::ProgramWords parole{
     "(pausa)",            // paused
     "velocità",           // speed
     "velocità massima",   // fastest
+    "registrazione",      // recording: "(registrazione 0:05)"
 };

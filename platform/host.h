@@ -13,12 +13,13 @@
 namespace platform {
 
 struct InputEvent {
-  enum class Type : uint8_t { pointer_move, button_down, button_up, key, special_key, quit };
+  enum class Type : uint8_t { pointer_move, button_down, button_up, key, special_key, quit, speed };
   Type type = Type::pointer_move;
   int16_t x = 0, y = 0;  // pointer_move: screen pixels
   uint8_t button = 0;    // button_down/up: 0 left, 1 right, 2 middle
   uint8_t code = 0;      // key: code page 437 byte; special_key: scan code
   int status = 0;        // quit: the program's exit status
+  double speed = 1;      // speed: a script sets the machine's speed (0: as fast as possible)
 };
 
 // What the machine shows of its front panel: the host puts it in a title, a
@@ -38,6 +39,7 @@ class FrontPanel {
   virtual void change_speed(int doublings) = 0;  // +1 twice as fast, −1 half as fast
   virtual void power_off(int status) = 0;        // the window closed: end with status
   virtual bool paused() const = 0;
+  virtual double speed() const = 0;
   // The machine's time at a moment of the host's clock: the host's time less
   // the time the machine stood paused. Recordings and replayed scripts run on it.
   virtual uint64_t machine_time(uint64_t host_ns) const = 0;
@@ -57,6 +59,7 @@ struct ProgramWords {
   const char* paused = "";     // shown after the title while paused
   const char* speed = "";      // the speed's label, before ×N
   const char* fastest = "";    // the speed 0
+  const char* recording = "";  // while recording: "(WORD M:SS)" after the title
 };
 
 class Host {

@@ -12,9 +12,10 @@ namespace platform {
 
 struct Script;
 
-// The window host, replaying script beside the user's input when given; null
-// with the reason when this build has none.
+// The window host, replaying script beside the user's input when given, its
+// shots and recordings going into output_folder (empty: the current folder);
+// null with the reason when this build has none.
 std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       std::string& why_not);
+                                       const std::string& output_folder, std::string& why_not);
 
 }  // namespace platform

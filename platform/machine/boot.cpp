@@ -38,6 +38,14 @@ int boot(void (*program)(), const ProgramWords& words) {
   const bool scripted =
       !settings.script.empty() || !settings.lesson.empty() || !settings.values.empty();
 
+  // Replays leave the user in charge: in a window a script writes files only
+  // into SORGENTI_OUTPUT; headless its files stay beside it unless that is set.
+  if (!settings.output.empty()) {
+    place_script_files(script, settings.output);
+  } else if (settings.host != "headless") {
+    skip_script_files(script);
+  }
+
   std::unique_ptr<Host> chosen;
   if (settings.host == "headless") {
     // Headless with no script means no input at all: an empty script ends the
@@ -47,7 +55,7 @@ int boot(void (*program)(), const ProgramWords& words) {
     chosen = std::make_unique<HeadlessHost>(&script);
   } else {
     std::string why_not;
-    chosen = make_window_host(scripted ? &script : nullptr, words, why_not);
+    chosen = make_window_host(scripted ? &script : nullptr, words, settings.output, why_not);
     if (!chosen) {
       std::cerr << words.file_stem << ": " << why_not << '\n';
       return 1;

@@ -36,15 +36,25 @@ void MachinePanel::toggle_pause() {
     clock_pause_ends(*host_);
   }
   speaker_hold(paused_);
-  host_->show_panel({paused_, speed(), false});
+  host_->show_panel({paused_, platform::speed(), false});
 }
 
 // Speed 0 (drawing costs nothing) stays as it is.
 void MachinePanel::change_speed(int doublings) {
   if (host_ == nullptr || doublings == 0) return;
-  const double s = speed();
-  if (s > 0) set_speed(std::clamp(std::ldexp(s, doublings > 0 ? 1 : -1), kSlowest, kFastest));
-  host_->show_panel({paused_, speed(), true});
+  const double s = platform::speed();
+  if (s > 0)
+    platform::set_speed(std::clamp(std::ldexp(s, doublings > 0 ? 1 : -1), kSlowest, kFastest));
+  host_->show_panel({paused_, platform::speed(), true});
+}
+
+void MachinePanel::set_speed(double s) {
+  platform::set_speed(s);
+  if (host_ != nullptr) host_->show_panel({paused_, platform::speed(), true});
+}
+
+double MachinePanel::speed() const {
+  return platform::speed();
 }
 
 uint64_t MachinePanel::machine_time(uint64_t host_ns) const {

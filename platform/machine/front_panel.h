@@ -14,7 +14,10 @@ class MachinePanel final : public FrontPanel {
   void toggle_pause() override;
   void change_speed(int doublings) override;
   void power_off(int status) override;
+  // A script's speed line: the speed as it was seen when it was recorded.
+  void set_speed(double speed);
   bool paused() const override { return paused_; }
+  double speed() const override;
   uint64_t machine_time(uint64_t host_ns) const override;
   uint32_t interruptions() const override { return interruptions_; }
 

@@ -80,6 +80,9 @@ void dispatch(const InputEvent& e) {
       break;
     case InputEvent::Type::quit:
       throw PowerOff{e.status};
+    case InputEvent::Type::speed:
+      front_panel().set_speed(e.speed);
+      break;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/machine/settings.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "platform/machine/setting_number.h"
@@ -42,6 +44,12 @@ Settings settings_from_environment() {
   const std::string scale = environment("SORGENTI_SCALE");
   if (!scale.empty() && scale != "whole" && s.error.empty()) {
     s.error = "SORGENTI_SCALE: \"" + scale + "\" is no scale (whole, or unset)";
+  }
+  s.output = environment("SORGENTI_OUTPUT");
+  struct stat folder {};
+  if (!s.output.empty() && (stat(s.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) &&
+      s.error.empty()) {
+    s.error = "SORGENTI_OUTPUT: \"" + s.output + "\" is not a folder";
   }
   return s;
 }

@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(When, DesktopProgramEnd,
                          });
 
 // A recording the window cannot complete (its file is a full device) ends the
-// run with status 3 and the file's line, as a headless run does.
+// run with status 3 and the file's line, as a headless run does. A replay in
+// the window writes only into SORGENTI_OUTPUT.
 TEST(DesktopFiles, ARecordingThatCannotBeCompletedEndsWithStatusThree) {
   const std::string missing = desktop_test::missing_tool();
   if (!missing.empty()) GTEST_SKIP() << missing << " is not installed: no real-window tests";
@@ -213,10 +214,11 @@ TEST(DesktopFiles, ARecordingThatCannotBeCompletedEndsWithStatusThree) {
   TempFolder folder;
   ASSERT_EQ(symlink("/dev/full", (folder.path() + "/full.gif").c_str()), 0);
   std::ofstream(folder.path() + "/s.script") << "record full.gif\nwait 300\nend\n";
-  Process program(SORGENTI_PROGRAM,
-                  {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "SORGENTI_HOST=desktop",
-                   "SORGENTI_SCRIPT=s.script", "SORGENTI_SPEED"},
-                  folder.path());
+  Process program(
+      SORGENTI_PROGRAM,
+      {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "SORGENTI_HOST=desktop",
+       "SORGENTI_SCRIPT=s.script", "SORGENTI_OUTPUT=" + folder.path(), "SORGENTI_SPEED"},
+      folder.path());
   int status = -1;
   ASSERT_TRUE(program.wait(kWait, status)) << "still running";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;

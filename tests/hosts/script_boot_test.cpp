@@ -27,9 +27,9 @@ class ScriptBootTest : public ::testing::Test {
   // Runs the program in the test's folder with the given settings.
   Outcome run(const std::string& settings) const {
     const std::string errors = folder_ + "/stderr.txt";
-    const std::string command = "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED " +
-                                settings + " '" + binary_ + "' </dev/null >/dev/null 2>'" + errors +
-                                "'";
+    const std::string command =
+        "cd '" + folder_ + "' && env -u SORGENTI_HOST -u SORGENTI_SPEED -u SORGENTI_OUTPUT " +
+        settings + " '" + binary_ + "' </dev/null >/dev/null 2>'" + errors + "'";
     Outcome r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -70,6 +70,8 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
        "SORGENTI_SCRIPT, SORGENTI_LESSON, SORGENTI_VALUES: one at a time\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SCALE=2", 2,
        "SORGENTI_SCALE: \"2\" is no scale (whole, or unset)\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_OUTPUT=nowhere", 2,
+       "SORGENTI_OUTPUT: \"nowhere\" is not a folder\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=0", 0, ""},
   };
   for (const Case& c : cases) {

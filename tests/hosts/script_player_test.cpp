@@ -127,6 +127,29 @@ TEST(ScriptPlayer, EndAndTheLastLineSwitchOff) {
   }
 }
 
+// In a window the user goes on after the last line: only `end` quits.
+TEST(ScriptPlayer, InAWindowOnlyEndSwitchesOff) {
+  platform::Script s;
+  std::string error;
+  for (const bool ends : {false, true}) {
+    SCOPED_TRACE(ends);
+    ASSERT_TRUE(
+        platform::parse_script(ends ? "speed 0.5\nend\n" : "speed 0.5\n", "play.txt", s, error));
+    ScriptPlayer p(s, 0, 0, false);
+    Actions actions;
+    InputEvent e;
+    ASSERT_TRUE(p.next_event(0, 0, actions, e));
+    EXPECT_EQ(e.type, Type::speed);
+    EXPECT_EQ(e.speed, 0.5);
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(p.next_event(kMs, 1, actions, e), ends);
+      if (ends) {
+        EXPECT_EQ(e.type, Type::quit);
+      }
+    }
+  }
+}
+
 TEST(ScriptPlayer, AFileThatCannotBeWrittenEndsTheRunWithItsLine) {
   ScriptPlayer p = player_of("move 1 1\n\nshot fail.png\nmove 2 2\n");
   Actions actions;

@@ -279,7 +279,7 @@ try {
                                         page.keyboard.press('F12')]);
   const name = download.suggestedFilename();
   await download.saveAs(join(out, name));
-  check(/^sorgenti-\d{8}-\d{6}\.png$/.test(name), `F12 saves a dated PNG (${name})`);
+  check(/^sorgenti-e-fronti-\d{8}-\d{6}\.png$/.test(name), `F12 saves a dated PNG (${name})`);
   check(differences(readPng(join(out, name)).rgb, await screen()).count === 0,
         'the saved PNG holds the screen as shown');
 

@@ -1,5 +1,6 @@
 // The desktop host's parts together: the window, the input queue, the speaker,
-// the host keys and the script being played.
+// the host keys, the script being played, and the user's recording with the
+// log of the input it needs.
 #pragma once
 
 #include <SDL.h>
@@ -12,20 +13,22 @@
 #include "platform/hosts/desktop/audio.h"
 #include "platform/hosts/desktop/window.h"
 #include "platform/hosts/shared/file_outputs.h"
+#include "platform/hosts/shared/input_log.h"
 #include "platform/hosts/shared/input_queue.h"
+#include "platform/hosts/shared/recording_pair.h"
 #include "platform/hosts/shared/script.h"
 
 namespace platform::desktop {
 
 class DesktopHost final : public Host {
  public:
-  DesktopHost(const Script* script, const ProgramWords& words);
+  DesktopHost(const Script* script, const ProgramWords& words, const std::string& output_folder);
   ~DesktopHost() override;
 
   const char* name() const override { return "desktop"; }
   bool open(std::string& error) override;
   void close() override;
-  bool files_failed() const override { return files_.failed(); }
+  bool files_failed() const override { return files_.failed() || recording_failed_; }
   uint64_t now_ns() override;
   void wait_until(uint64_t ns) override;
   void idle_until(uint64_t ns) override;
@@ -50,6 +53,14 @@ class DesktopHost final : public Host {
   bool host_key(const SDL_KeyboardEvent& key);
   void take_screenshot();
   void show_title(const std::string& title, bool for_a_moment);
+  // The title as it stands: paused, recording and for how long.
+  std::string lasting_title();
+
+  // F10 (recording.cpp): starts or stops the user's recording.
+  void toggle_recording();
+  void stop_recording();
+  // A recording that cannot be completed ends the run, naming the file.
+  void recording_failed(const std::string& error);
 
   ProgramWords words_;
   std::optional<Script> script_;  // to play from open()
@@ -58,6 +69,11 @@ class DesktopHost final : public Host {
   InputQueue queue_;
   SquareWave speaker_;
   FileOutputs files_;
+  std::string output_folder_;  // shots and recordings; empty: the current folder
+  InputLog log_;
+  RecordingPair recording_;
+  bool recording_failed_ = false;
+  uint64_t title_seconds_ = 0;  // the recording's time the title shows
   bool sdl_started_ = false;
   bool pointer_visible_ = false;
   bool paused_ = false;  // as the panel last showed it

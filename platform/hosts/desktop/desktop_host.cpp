@@ -62,10 +62,17 @@ uint64_t steady_ns() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(const Script* script, const ProgramWords& words)
+DesktopHost::DesktopHost(const Script* script, const ProgramWords& words,
+                         const std::string& output_folder)
     : words_(words),
       speaker_(words.file_stem),
       files_(
+          [this] {
+            return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};
+          },
+          [this] { return machine_ns(); }),
+      output_folder_(output_folder),
+      recording_(
           [this] {
             return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};
           },
@@ -107,11 +114,14 @@ bool DesktopHost::open(std::string& error) {
   SDL_StartTextInput();
   queue_.clear();
   title_until_ = 0;
-  if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_);
+  // Replays and the input log count from here, where a headless run starts.
+  if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_, false);
+  log_.begin(machine_ns(), panel() != nullptr ? panel()->speed() : 1);
   return true;
 }
 
 void DesktopHost::close() {
+  if (recording_.recording()) stop_recording();
   files_.close();
   speaker_.close();
   window_.close();
@@ -167,19 +177,23 @@ void DesktopHost::present(const Screen& screen) {
   window_.present(screen);
   ++presents_;
   files_.shown();
+  recording_.shown();
 }
 
 bool DesktopHost::next_event(InputEvent& event) {
   pump();
   if (queue_.pop(event)) {
+    // The user's own press or key ends a demonstration that hands over.
     if (player_ && player_->user_input(event)) player_.reset();
-    return true;
+  } else {
+    if (!player_ || !player_->next_event(machine_ns(), presents_, files_, event)) return false;
+    // The system's pointer follows the script's, where it is in the window.
+    if (event.type == InputEvent::Type::pointer_move && window_.has_mouse_focus()) {
+      window_.warp_pointer(event.x, event.y);
+    }
   }
-  if (!player_ || !player_->next_event(machine_ns(), presents_, files_, event)) return false;
-  // The system's pointer follows the script's, where it is in the window.
-  if (event.type == InputEvent::Type::pointer_move && window_.has_mouse_focus()) {
-    window_.warp_pointer(event.x, event.y);
-  }
+  // As the machine takes it; a speed is logged when the panel shows it.
+  if (event.type != InputEvent::Type::speed) log_.note(machine_ns(), event);
   return true;
 }
 
@@ -206,6 +220,10 @@ void DesktopHost::pump() {
     }
   }
   if (title_until_ != 0 && now >= title_until_) show_title(words_.title, false);
+  if (recording_.recording() && title_until_ == 0) {
+    const uint64_t seconds = (machine_ns() - recording_.started_ns()) / 1'000'000'000;
+    if (seconds != title_seconds_) show_title(words_.title, false);
+  }
 }
 
 void DesktopHost::queue_pointer(int window_x, int window_y) {

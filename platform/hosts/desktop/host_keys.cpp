@@ -1,8 +1,6 @@
-// The keys that belong to the host and never reach the machine: F11 full
-// screen, F12 screenshot, and the front panel's Pause or F9 (pause), F7 and F8
-// (half and double speed).
-#include <unistd.h>
-
+// The keys that belong to the host and never reach the machine: F10 recording,
+// F11 full screen, F12 screenshot, and the front panel's Pause or F9 (pause),
+// F7 and F8 (half and double speed).
 #include <cstdio>
 
 #include "platform/hosts/desktop/desktop.h"
@@ -19,6 +17,9 @@ constexpr uint64_t kTitleMomentNs = 2'000'000'000;
 bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
   const bool first = key.repeat == 0;
   switch (key.keysym.sym) {
+    case SDLK_F10:
+      if (first) toggle_recording();
+      return true;
     case SDLK_F11:
       if (first) window_.toggle_fullscreen();
       return true;
@@ -43,6 +44,8 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
 void DesktopHost::show_panel(const PanelState& state) {
   paused_ = state.paused;
   if (state.speed_changed) {
+    // A replay of the log runs at the speeds that were seen.
+    log_.note_speed(machine_ns(), state.speed);
     show_title(std::string(words_.title) + " (" + speed_text(words_, state.speed) + ")", true);
   } else {
     show_title(words_.title, false);
@@ -50,23 +53,34 @@ void DesktopHost::show_panel(const PanelState& state) {
 }
 
 void DesktopHost::take_screenshot() {
-  const std::string name = stamped_file_name(words_.file_stem, ".png");
+  const std::string name = stamped_base(output_folder_, words_.file_stem, {".png"}) + ".png";
   std::string error;
   if (!files_.shot(name, error)) {
     std::fprintf(stderr, "%s: screenshot not written: %s\n", words_.file_stem, error.c_str());
     return;
   }
-  char folder[4096];
-  const bool have_folder = getcwd(folder, sizeof folder) != nullptr;
-  std::printf("%s%s%s\n", have_folder ? folder : "", have_folder ? "/" : "", name.c_str());
+  std::printf("%s\n", absolute_path(name).c_str());
   std::fflush(stdout);
 }
 
+std::string DesktopHost::lasting_title() {
+  std::string shown = words_.title;
+  if (paused_) shown += std::string(" ") + words_.paused;
+  if (recording_.recording()) {
+    const uint64_t ns = machine_ns() - recording_.started_ns();
+    title_seconds_ = ns / 1'000'000'000;
+    char time[32];
+    std::snprintf(time, sizeof time, " %llu:%02llu)",
+                  static_cast<unsigned long long>(title_seconds_ / 60),
+                  static_cast<unsigned long long>(title_seconds_ % 60));
+    shown += std::string(" (") + words_.recording + time;
+  }
+  return shown;
+}
+
 void DesktopHost::show_title(const std::string& title, bool for_a_moment) {
-  // A moment's message gives way to the pause's, which lasts.
-  const std::string shown =
-      !for_a_moment && paused_ ? std::string(words_.title) + " " + words_.paused : title;
-  window_.set_title(shown);
+  // A moment's message gives way to the lasting one: pause, recording.
+  window_.set_title(for_a_moment ? title : lasting_title());
   title_until_ = for_a_moment ? now_ns() + kTitleMomentNs : 0;
 }
 

@@ -37,7 +37,6 @@ constexpr KeyCode kKeys[] = {
     {SDLK_F7, true, kScanF1 + 6},
     {SDLK_F8, true, kScanF1 + 7},
     {SDLK_F9, true, kScanF1 + 8},
-    {SDLK_F10, true, kScanF1 + 9},
 };
 
 // The keypad without Num Lock: its keys are the cursor and editing keys, and

@@ -1,11 +1,22 @@
-// Names for the files a user asks a host for: STEM-YYYYMMDD-HHMMSS.EXT in the
-// current folder, with -2, -3 … when several are taken within a second.
+// Names for the files a user asks a host for: STEM-YYYYMMDD-HHMMSS.EXT, with
+// -2, -3 … when several are taken within a second.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace platform {
 
+// In the current folder.
 std::string stamped_file_name(const std::string& stem, const std::string& extension);
+
+// FOLDER/STEM-YYYYMMDD-HHMMSS without an extension, free for every one of
+// extensions (a recording's .gif and .script share it); folder empty: the
+// current folder.
+std::string stamped_base(const std::string& folder, const std::string& stem,
+                         std::initializer_list<const char*> extensions);
+
+// A path as a user can find it again: relative paths from the current folder.
+std::string absolute_path(const std::string& path);
 
 }  // namespace platform

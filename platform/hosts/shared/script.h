@@ -13,12 +13,14 @@
 namespace platform {
 
 struct ScriptCommand {
-  enum class Kind : uint8_t { wait, frames, input, shot, record, record_stop, end };
+  enum class Kind : uint8_t { wait, frames, input, shot, record, record_stop, end, speed };
   Kind kind = Kind::end;
   int line = 0;
   uint64_t count = 0;              // wait: milliseconds; frames: presents
   std::vector<InputEvent> events;  // input: move, press, release, key, or a typed text
   std::string path;                // shot, record: resolved against the script's folder
+  std::string given;               // shot, record: the path as the line gives it
+  double speed = 1;                // speed: the machine's speed from now on
 };
 
 struct Script {
@@ -43,6 +45,14 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
 // longer than kMaxScriptBytes are errors as well.
 bool load_script(const std::string& file_name, Script& out, std::string& error);
 
+// Replays that leave the user in charge: the files a script writes go into
+// folder (relative paths start there), or nowhere at all.
+void place_script_files(Script& script, const std::string& folder);
+void skip_script_files(Script& script);
+
+// The name a `key` line gives this key, or null when it has none.
+const char* script_key_name(const InputEvent& key);
+
 // What a host does for the script's file commands. Each returns false with a
 // one-line reason when the file cannot be written.
 class ScriptActions {
@@ -62,12 +72,14 @@ constexpr int kScriptFileFailed = kFilesFailed;
 // file commands that are due and yields at most one input event. `end`, the end
 // of the script and a file that cannot be written yield a quit event (status 0,
 // 0 and kScriptFileFailed; the reason of a failure goes to standard error), and
-// so does, with kScriptFileFailed, a `frames` with no frame shown for an hour;
-// the end of a script that hands over yields nothing.
+// so does, with kScriptFileFailed, a `frames` with no frame shown for an hour.
+// A `speed` line yields a speed event. In a window, where the user goes on once
+// the lines run out, only `end` and a failure quit.
 class ScriptPlayer {
  public:
   // Times in the script count from start_ns, frames from start_frames.
-  ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames);
+  ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
+               bool quit_at_last_line = true);
 
   bool next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActions& actions,
                   InputEvent& event);
@@ -92,6 +104,8 @@ class ScriptPlayer {
   uint64_t frames_seen_ = 0;     // frames: the count at the last change
   uint64_t still_since_ns_ = 0;  // frames: when it last changed
   int quit_status_ = 0;
+  bool quit_at_last_line_ = true;
+  bool quit_ = false;  // `end` or a failure was reached
 };
 
 }  // namespace platform

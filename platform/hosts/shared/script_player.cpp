@@ -13,8 +13,9 @@ constexpr uint64_t kStillScreenNs = 3600ull * 1'000'000'000;
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames)
-    : script_(std::move(script)) {
+ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
+                           bool quit_at_last_line)
+    : script_(std::move(script)), quit_at_last_line_(quit_at_last_line) {
   next_ = 0;
   if (!finished()) {
     // The first command is reached at the start.
@@ -40,6 +41,7 @@ bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, 
   std::cerr << script_.file_name << ":" << command.line << ": " << error << '\n';
   next_ = script_.commands.size();
   quit_status_ = kScriptFileFailed;
+  quit_ = true;
   event = InputEvent{};
   event.type = InputEvent::Type::quit;
   event.status = quit_status_;
@@ -78,14 +80,22 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActi
       case ScriptCommand::Kind::record_stop:
         if (!actions.record_stop(error)) return fail(c, error, event);
         break;
+      case ScriptCommand::Kind::speed:
+        event = InputEvent{};
+        event.type = InputEvent::Type::speed;
+        event.speed = c.speed;
+        advance(now_ns, frames_shown);
+        return true;
       case ScriptCommand::Kind::end:
         next_ = script_.commands.size();
+        quit_ = true;
         continue;
     }
     advance(now_ns, frames_shown);
   }
-  if (script_.hands_over && quit_status_ == 0) return false;
-  // Past the last line, or after end: the machine is switched off.
+  // Past the last line, or after end: the machine is switched off, unless the
+  // user goes on (in a window, or after a demonstration that hands over).
+  if (!quit_ && (!quit_at_last_line_ || script_.hands_over)) return false;
   event = InputEvent{};
   event.type = InputEvent::Type::quit;
   event.status = quit_status_;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/device/cp437.h"
@@ -46,6 +48,12 @@ constexpr NamedKey kKeys[] = {
     {"f10", InputEvent::Type::special_key, kScanF1 + 9},
     {"f11", InputEvent::Type::special_key, kScanF11},
     {"f12", InputEvent::Type::special_key, kScanF12},
+    {"home", InputEvent::Type::special_key, kScanHome},
+    {"end", InputEvent::Type::special_key, kScanEnd},
+    {"pageup", InputEvent::Type::special_key, kScanPageUp},
+    {"pagedown", InputEvent::Type::special_key, kScanPageDown},
+    {"insert", InputEvent::Type::special_key, kScanInsert},
+    {"delete", InputEvent::Type::special_key, kScanDelete},
 };
 
 struct Escape {
@@ -134,6 +142,23 @@ bool parse_count(const std::string& word, uint64_t& value) {
     value = value * 10 + static_cast<uint64_t>(c - '0');
   }
   return value <= 0xFFFFFFFFull;
+}
+
+// A decimal number 0 or more, digits with at most one point: 2, 0.5, 0.015625.
+bool parse_speed(const std::string& word, double& value) {
+  if (word.empty() || word.size() > 24 || word.front() == '.' || word.back() == '.') return false;
+  int points = 0;
+  for (char c : word) {
+    if (c == '.') {
+      ++points;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  // The program keeps the C locale, so the point is the decimal point.
+  char* end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return points <= 1 && end == word.c_str() + word.size() && std::isfinite(value);
 }
 
 bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
@@ -328,7 +353,9 @@ bool read_key(const Line& line, Reading&, ScriptCommand& c, std::string& error) 
       return true;
     }
   }
-  error = "key needs one of up, down, left, right, enter, escape, backspace, tab, f1 to f12";
+  error =
+      "key needs one of up, down, left, right, enter, escape, backspace, tab, f1 to f12, "
+      "home, end, pageup, pagedown, insert, delete";
   return false;
 }
 
@@ -350,6 +377,7 @@ bool read_shot(const Line& line, Reading& reading, ScriptCommand& c, std::string
     return false;
   }
   c.kind = ScriptCommand::Kind::shot;
+  c.given = path;
   c.path = resolved(reading.folder, path);
   return true;
 }
@@ -375,7 +403,17 @@ bool read_record(const Line& line, Reading& reading, ScriptCommand& c, std::stri
   }
   reading.recording = true;
   c.kind = ScriptCommand::Kind::record;
+  c.given = path;
   c.path = resolved(reading.folder, path);
+  return true;
+}
+
+bool read_speed(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
+  if (line.args.size() != 1 || !parse_speed(line.args[0], c.speed)) {
+    error = "speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)";
+    return false;
+  }
+  c.kind = ScriptCommand::Kind::speed;
   return true;
 }
 
@@ -394,9 +432,10 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"wait", read_wait},      {"frames", read_frames}, {"move", read_move}, {"press", read_button},
-    {"release", read_button}, {"key", read_key},       {"type", read_type}, {"shot", read_shot},
-    {"record", read_record},  {"end", read_end},
+    {"wait", read_wait},    {"frames", read_frames},  {"move", read_move},
+    {"press", read_button}, {"release", read_button}, {"key", read_key},
+    {"type", read_type},    {"shot", read_shot},      {"record", read_record},
+    {"end", read_end},      {"speed", read_speed},
 };
 
 Line split(const std::string& text) {
@@ -462,6 +501,30 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
   s.commands.shrink_to_fit();
   out = std::move(s);
   return true;
+}
+
+void place_script_files(Script& script, const std::string& folder) {
+  for (ScriptCommand& c : script.commands) {
+    if (!c.given.empty()) c.path = resolved(folder, c.given);
+  }
+}
+
+void skip_script_files(Script& script) {
+  std::vector<ScriptCommand> kept;
+  for (ScriptCommand& c : script.commands) {
+    const bool file = c.kind == ScriptCommand::Kind::shot ||
+                      c.kind == ScriptCommand::Kind::record ||
+                      c.kind == ScriptCommand::Kind::record_stop;
+    if (!file) kept.push_back(std::move(c));
+  }
+  script.commands = std::move(kept);
+}
+
+const char* script_key_name(const InputEvent& key) {
+  for (const NamedKey& k : kKeys) {
+    if (k.type == key.type && k.code == key.code) return k.name;
+  }
+  return nullptr;
 }
 
 bool load_script(const std::string& file_name, Script& out, std::string& error) {

@@ -12,12 +12,15 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/device/keyboard.h"
+#include "platform/hosts/shared/input_log.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
 #include "platform/hosts/shared/script.h"
@@ -36,6 +39,20 @@ EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
 EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading !== 0); });
+// The user's recording (web/recording.js): the picture shown from at_ns on, as
+// 640 × 480 indices and 16 RGB triples; and its end.
+EM_JS(void, page_record_frame, (const uint8_t* pixels, const uint8_t* palette, double at_ns),
+      { Module.page.recordFrame(pixels, palette, at_ns); });
+EM_JS(void, page_record_stop, (double at_ns), { Module.page.recordStop(at_ns); });
+// The program's words: its title, the stem of its files, the pause's and the
+// recording's labels.
+EM_JS(void, page_words, (const char* title, const char* stem, const char* paused,
+                         const char* recording), {
+  if (Module.page.words) {
+    Module.page.words(UTF8ToString(title), UTF8ToString(stem), UTF8ToString(paused),
+                      UTF8ToString(recording));
+  }
+});
 // Resolves after ms, or at once when the page sends the next event.
 EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
 // clang-format on
@@ -57,15 +74,16 @@ int16_t clamp16(int v) {
   return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
 
-// The page writes no files: the scripts it plays only show.
+// A replay in the page writes no files: its shot and record lines are gone
+// before it starts.
 class NoFiles final : public ScriptActions {
  public:
-  bool shot(const std::string&, std::string& error) override { return refuse(error); }
-  bool record_start(const std::string&, std::string& error) override { return refuse(error); }
-  bool record_stop(std::string& error) override { return refuse(error); }
+  bool shot(const std::string&, std::string& error) override { return none(error); }
+  bool record_start(const std::string&, std::string& error) override { return none(error); }
+  bool record_stop(std::string& error) override { return none(error); }
 
  private:
-  static bool refuse(std::string& error) {
+  static bool none(std::string& error) {
     error = "the page writes no files";
     return false;
   }
@@ -73,7 +91,7 @@ class NoFiles final : public ScriptActions {
 
 class WebHost final : public Host {
  public:
-  explicit WebHost(const Script* script) {
+  WebHost(const Script* script, const ProgramWords& words) : words_(words) {
     if (script != nullptr) script_ = *script;
   }
 
@@ -87,7 +105,11 @@ class WebHost final : public Host {
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
     converter_.invalidate();
     last_yield_ms_ = emscripten_get_now();
-    if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_);
+    shown_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+    page_words(words_.title, words_.file_stem, words_.paused, words_.recording);
+    // A replayed lesson and the input log count from here, as headless runs do.
+    if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_, false);
+    log_.begin(machine_ns(), panel() != nullptr ? panel()->speed() : 1);
     return true;
   }
 
@@ -125,6 +147,9 @@ class WebHost final : public Host {
 
   void present(const Screen& screen) override {
     screen_ = &screen;
+    keep_shown(screen);
+    ++presents_;
+    if (recording_) page_record_frame(shown_.data(), shown_palette_.data(), machine_ns());
     const RowBand band =
         converter_.convert(screen, rgba_.data(), static_cast<size_t>(kScreenWidth));
     ++presents_;
@@ -139,10 +164,14 @@ class WebHost final : public Host {
       page_line_reading(line_reading_ ? 1 : 0);
     }
     if (queue_.pop(event)) {
+      // The user's own press or key ends a demonstration that hands over.
       if (player_ && player_->user_input(event)) player_.reset();
-      return true;
+    } else if (!player_ || !player_->next_event(machine_ns(), presents_, no_files_, event)) {
+      return false;
     }
-    return player_ && player_->next_event(machine_ns(), presents_, files_, event);
+    // As the machine takes it; a speed is logged when the panel shows it.
+    if (event.type != InputEvent::Type::speed) log_.note(machine_ns(), event);
+    return true;
   }
 
   void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
@@ -156,7 +185,36 @@ class WebHost final : public Host {
   void show_panel(const PanelState& state) override {
     if (state.paused != paused_) page_paused(state.paused ? 1 : 0);
     paused_ = state.paused;
-    if (state.speed_changed) page_speed(state.speed);
+    if (state.speed_changed) {
+      log_.note_speed(machine_ns(), state.speed);
+      page_speed(state.speed);
+    }
+  }
+
+  // F10 in the page: the recording starts with the picture last shown.
+  void record_start() {
+    if (recording_ || shown_.empty()) return;
+    recording_ = true;
+    record_ns_ = machine_ns();
+    page_record_frame(shown_.data(), shown_palette_.data(), static_cast<double>(record_ns_));
+  }
+
+  // Its end: the script of the run up to now, recording gif_name from where it began.
+  std::string record_stop(const std::string& gif_name) {
+    const std::string program = words_.file_stem;
+    if (!recording_) return "";
+    recording_ = false;
+    const uint64_t now = machine_ns();
+    page_record_stop(static_cast<double>(now));
+    const std::string script_name = gif_name.substr(0, gif_name.rfind('.')) + ".script";
+    const std::string heading =
+        "# " + script_name + ": a run recorded in the page. Replayed, it " + "writes " + gif_name +
+        " again:\n#   SORGENTI_SCRIPT=" + script_name + " " + program + "\n";
+    return script_of_log(log_, record_ns_, now, gif_name, heading);
+  }
+
+  double machine_seconds() {
+    return recording_ ? static_cast<double>(machine_ns() - record_ns_) / 1e9 : 0;
   }
 
   void queue(const InputEvent& e) { queue_.push(e); }
@@ -169,6 +227,26 @@ class WebHost final : public Host {
   }
 
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
+
+  uint64_t machine_ns() {
+    const uint64_t now = now_ns();
+    return panel() != nullptr ? panel()->machine_time(now) : now;
+  }
+
+  // The picture as last shown, for the recording: its indices and palette.
+  void keep_shown(const Screen& screen) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      if (!screen.row_dirty(y)) continue;
+      std::copy_n(screen.row(y), kScreenWidth,
+                  shown_.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth);
+    }
+    const auto palette = screen.palette_rgb8();
+    for (int i = 0; i < kColours; ++i) {
+      shown_palette_[static_cast<size_t>(3 * i)] = palette[static_cast<size_t>(i)].r;
+      shown_palette_[static_cast<size_t>(3 * i + 1)] = palette[static_cast<size_t>(i)].g;
+      shown_palette_[static_cast<size_t>(3 * i + 2)] = palette[static_cast<size_t>(i)].b;
+    }
+  }
 
   void sleep_ms(unsigned ms) {
     emscripten_sleep(ms);
@@ -183,11 +261,17 @@ class WebHost final : public Host {
   double last_yield_ms_ = 0;
   bool paused_ = false;
   unsigned tone_hz_ = 0;
-  std::optional<Script> script_;  // to play from open()
+  ProgramWords words_;
+  std::optional<Script> script_;  // a lesson to replay from open()
   std::optional<ScriptPlayer> player_;
-  NoFiles files_;
+  NoFiles no_files_;
   uint64_t presents_ = 0;
+  InputLog log_;
+  std::vector<uint8_t> shown_;
+  std::array<uint8_t, 3 * kColours> shown_palette_{};
   bool line_reading_ = false;  // as the page was last told
+  bool recording_ = false;
+  uint64_t record_ns_ = 0;
 };
 
 // The page's calls reach the one host of the running machine.
@@ -199,8 +283,9 @@ void queue(const InputEvent& e) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords&, std::string&) {
-  auto host = std::make_unique<WebHost>(script);
+std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
+                                       const std::string&, std::string&) {
+  auto host = std::make_unique<WebHost>(script, words);
   current = host.get();
   return host;
 }
@@ -256,6 +341,30 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
     platform::current->front_panel()->toggle_pause();
   }
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_record_start() {
+  if (platform::current != nullptr) platform::current->record_start();
+}
+
+// Where the page puts the name of the GIF it is about to save.
+EMSCRIPTEN_KEEPALIVE char* sorgenti_name_buffer() {
+  static char name[256];
+  return name;
+}
+
+// The script of the recording just ended, which records the GIF named in the
+// name buffer.
+EMSCRIPTEN_KEEPALIVE const char* sorgenti_record_stop() {
+  static std::string script;
+  script =
+      platform::current != nullptr ? platform::current->record_stop(sorgenti_name_buffer()) : "";
+  return script.c_str();
+}
+
+// The machine's time since the recording began.
+EMSCRIPTEN_KEEPALIVE double sorgenti_record_seconds() {
+  return platform::current != nullptr ? platform::current->machine_seconds() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void sorgenti_speed_step(int doublings) {

@@ -1,0 +1,46 @@
+// Every input a host has handed to the machine, in machine time, and the
+// speeds it ran at: what a recording's script needs to bring a replay to where
+// the run stood when the recording began, and to go on as the user did.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+struct LoggedInput {
+  uint64_t at_ns = 0;  // machine time
+  InputEvent event;    // a speed change is a speed event
+};
+
+class InputLog {
+ public:
+  // The log starts at the machine's power-on, at machine time origin_ns.
+  void begin(uint64_t origin_ns, double speed);
+  void note(uint64_t at_ns, const InputEvent& event);
+  void note_speed(uint64_t at_ns, double speed);
+
+  uint64_t origin_ns() const { return origin_ns_; }
+  double first_speed() const { return first_speed_; }
+  const std::vector<LoggedInput>& entries() const { return entries_; }
+
+ private:
+  uint64_t origin_ns_ = 0;
+  double first_speed_ = 1;
+  std::vector<LoggedInput> entries_;
+};
+
+// The input script of a log: its input up to stop_ns with its waits, `speed`
+// lines where the speed changed, and `record GIF` … `record stop` around the
+// span from record_ns to stop_ns.
+std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop_ns,
+                          const std::string& gif_name, const std::string& heading);
+
+// A speed as a script's `speed` line writes it: the shortest decimal that
+// reads back the same (0.5, 2, 0.015625).
+std::string speed_word(double speed);
+
+}  // namespace platform

@@ -1,0 +1,172 @@
+// A recording made on the page and replayed by the native program: F10 (with a
+// pause and a speed change inside) downloads a GIF, "Scarica lo script" its
+// script; the script replayed headless makes the GIF's frames (the screens
+// that wait for input exactly, every animation frame one the replay draws).
+// Then "Apri lezione" replays a prepared lesson on the page, which goes on
+// under the user's hands when its lines run out.
+//
+// Usage: node recording.mjs URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
+import { spawnSync, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
+
+import { readGif } from './gif.mjs';
+
+const [url, binary, lesson, outArg] = process.argv.slice(2);
+if (!url || !binary || !lesson) {
+  console.error('usage: node recording.mjs URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]');
+  process.exit(2);
+}
+const out = outArg || mkdtempSync(join(tmpdir(), 'sorgenti-recording-'));
+mkdirSync(out, { recursive: true });
+
+const WIDTH = 640;
+const VIEWPORT = { left: 24, top: 124, right: 616, bottom: 456 };
+
+// The viewport's pixels, or the screen without them.
+function part(rgb, inside) {
+  const kept = [];
+  for (let y = 0; y < 480; ++y) {
+    for (let x = 0; x < WIDTH; ++x) {
+      const inViewport = x >= VIEWPORT.left && x <= VIEWPORT.right && y >= VIEWPORT.top &&
+        y <= VIEWPORT.bottom;
+      if (inViewport !== inside) continue;
+      const i = (y * WIDTH + x) * 3;
+      kept.push(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+  }
+  return Buffer.from(kept).toString('base64');
+}
+const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
+
+// The same run eight times slower: every frame stays in its GIF.
+const slowed = (script) => 'speed 0.125\n' + script.split('\n').map((line) => {
+  const [command, value] = line.trim().split(/\s+/);
+  if (command === 'wait') return `wait ${Number(value) * 8}`;
+  if (command === 'speed') return `speed ${Number(value) / 8}`;
+  return line;
+}).join('\n');
+
+function replay(script, folder) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, 'run.script'), script);
+  return spawnSync(binary, [], {
+    env: { ...process.env, SORGENTI_HOST: 'headless', SORGENTI_SPEED: '',
+           SORGENTI_OUTPUT: folder, SORGENTI_SCRIPT: join(folder, 'run.script') },
+    stdio: ['ignore', 'ignore', 'inherit'], timeout: 120000,
+  }).status;
+}
+
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) ++failures;
+}
+
+try {
+  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 900, height: 800 } });
+  const page = await context.newPage();
+  page.on('pageerror', (e) => console.log(`page error: ${e}`));
+  for (let attempt = 0; ; ++attempt) {
+    try {
+      await page.goto(url);
+      break;
+    } catch (e) {
+      if (attempt >= 20) throw e;
+      await page.waitForTimeout(250);
+    }
+  }
+  await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  const canvas = page.locator('#video');
+  const box = await canvas.boundingBox();
+  const scale = box.width / WIDTH;
+  const at = (x, y) => [box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale];
+  const cursor = () => page.evaluate(() => document.getElementById('video').style.cursor);
+  const cursorBecomes = (shown) => page.waitForFunction((s) =>
+    (document.getElementById('video').style.cursor !== 'none') === s, shown, { timeout: 5000 })
+    .then(() => true, () => false);
+  async function click(x, y, button = 'left') {
+    await page.mouse.move(...at(x, y));
+    await page.mouse.down({ button });
+    await page.waitForTimeout(50);
+    await page.mouse.up({ button });
+  }
+  const statusHas = (text) => page.waitForFunction((t) =>
+    document.getElementById('stato').textContent.includes(t), text, { timeout: 5000 })
+    .then(() => true, () => false);
+
+  await page.mouse.move(...at(320, 300));
+  await click(60, 50);  // NUOVA ONDA
+  check(await cursorBecomes(false), 'the entry hides the pointer');
+  for (const value of ['0', '0.4', '1', '2']) {
+    await page.keyboard.type(value, { delay: 20 });
+    await page.keyboard.press('Enter');
+  }
+  check(await cursorBecomes(true), 'the values are entered');
+
+  await page.keyboard.press('F10');
+  check(await statusHas('(registrazione 0:0'), 'the status line says it records');
+  await click(70, 90);  // DISEGNA ONDA
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('F9');
+  check(await statusHas('(pausa)'), 'the status line says "(pausa)"');
+  check(await page.title() === 'SORGENTI E FRONTI (pausa)', `the title says "(pausa)" (${await page.title()})`);
+  await page.waitForTimeout(1000);
+  await page.keyboard.press('F9');
+  await page.keyboard.press('F8');
+  await page.waitForTimeout(1000);
+  await page.mouse.down({ button: 'right' });
+  await page.waitForTimeout(50);
+  await page.mouse.up({ button: 'right' });
+  check(await cursorBecomes(true), 'the right button ends the animation');
+  await page.waitForTimeout(300);
+  const [gifDownload] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F10')]);
+  const gifName = gifDownload.suggestedFilename();
+  check(/^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(gifName), `F10 again downloads a dated GIF (${gifName})`);
+  await gifDownload.saveAs(join(out, gifName));
+  const [scriptDownload] = await Promise.all([page.waitForEvent('download'),
+                                              page.getByText('Scarica lo script').click()]);
+  const scriptName = scriptDownload.suggestedFilename();
+  check(scriptName === gifName.replace(/\.gif$/, '.script'), `"Scarica lo script" downloads ${scriptName}`);
+  await scriptDownload.saveAs(join(out, scriptName));
+
+  const script = readFileSync(join(out, scriptName), 'utf8');
+  check(/\nspeed 2\n/.test(script), 'the script holds the speed change');
+  check(replay(script, join(out, 'again')) === 0 && replay(slowed(script), join(out, 'slow')) === 0,
+        'the script replays headless');
+  const recorded = readGif(join(out, gifName));
+  const replayed = readGif(join(out, 'again', gifName));
+  const drawn = new Set(readGif(join(out, 'slow', gifName)).map((f) => part(f.rgb, true)));
+  const total = (frames) => frames.reduce((s, f) => s + f.delay, 0);
+  console.log(`the page's GIF: ${recorded.length} frames, ${total(recorded)} cs; ` +
+              `the replay's: ${replayed.length} frames, ${total(replayed)} cs`);
+  check(recorded.length > 20 && Math.abs(total(recorded) - total(replayed)) <= 10,
+        'the replay lasts as long as the recording');
+  check(same(recorded[0].rgb, replayed[0].rgb), 'the first frame is the same');
+  check(part(recorded.at(-1).rgb, false) === part(replayed.at(-1).rgb, false),
+        'the last frame is the same outside the animation');
+  const missing = recorded.filter((f) => !drawn.has(part(f.rgb, true))).length;
+  check(missing === 0, `every animation frame is one the replay draws (${missing} not)`);
+
+  // A prepared lesson, opened on the page: replayed, then left to the user.
+  await page.locator('input[type=file]').setInputFiles(lesson);
+  await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  check(await cursorBecomes(false), 'the lesson starts its animation');
+  await page.waitForTimeout(5000);
+  check(await page.evaluate(() => window.sorgenti.exitStatus) === null && await cursor() === 'none',
+        'the animation goes on after the lesson\'s lines');
+  const box2 = await canvas.boundingBox();
+  await page.mouse.move(box2.x + 300, box2.y + 300);
+  await page.mouse.down({ button: 'right' });
+  await page.waitForTimeout(50);
+  await page.mouse.up({ button: 'right' });
+  check(await cursorBecomes(true), 'a later click still works');
+} finally {
+  await browser.close();
+}
+console.log(failures === 0 ? 'recording passed' : `${failures} checks failed (files in ${out})`);
+process.exit(failures === 0 ? 0 : 1);
