@@ -228,11 +228,6 @@ class WebHost final : public Host {
 
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
 
-  uint64_t machine_ns() {
-    const uint64_t now = now_ns();
-    return panel() != nullptr ? panel()->machine_time(now) : now;
-  }
-
   // The picture as last shown, for the recording: its indices and palette.
   void keep_shown(const Screen& screen) {
     for (int y = 0; y < kScreenHeight; ++y) {
