@@ -1,22 +1,26 @@
-// A recording made on the page and replayed by the native program: F10 (with a
-// pause and a speed change inside) downloads a GIF, "Scarica lo script" its
+// A recording made on the page and replayed by the native program: F10 starts
+// it, the Registra button (its label changed meanwhile) stops it, with a pause
+// and a speed change inside, and downloads a GIF, "Scarica lo script" its
 // script; the script replayed headless makes the GIF's frames (the screens
 // that wait for input exactly, every animation frame one the replay draws).
-// Then "Apri lezione" replays a prepared lesson on the page, which goes on
-// under the user's hands when its lines run out.
+// Then a prepared lesson, opened with "Apri lezione" (or dropped on the page,
+// with --drop), replays on the page, which goes on under the user's hands when
+// its lines run out.
 //
-// Usage: node recording.mjs URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
+// Usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
 import { spawnSync, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { readGif } from './gif.mjs';
 
-const [url, binary, lesson, outArg] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const dropped = args[0] === '--drop';
+const [url, binary, lesson, outArg] = dropped ? args.slice(1) : args;
 if (!url || !binary || !lesson) {
-  console.error('usage: node recording.mjs URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]');
+  console.error('usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]');
   process.exit(2);
 }
 const out = outArg || mkdtempSync(join(tmpdir(), 'sorgenti-recording-'));
@@ -108,7 +112,11 @@ try {
   }
   check(await cursorBecomes(true), 'the values are entered');
 
+  const recordButton = page.locator('#registra');
   await page.keyboard.press('F10');
+  check(await recordButton.getAttribute('aria-pressed') === 'true' &&
+        (await recordButton.textContent()).startsWith('Ferma la registrazione'),
+        'the Registra button shows the recording');
   check(await statusHas('(registrazione 0:0'), 'the status line says it records');
   await click(70, 90);  // DISEGNA ONDA
   await page.waitForTimeout(1000);
@@ -124,9 +132,11 @@ try {
   await page.mouse.up({ button: 'right' });
   check(await cursorBecomes(true), 'the right button ends the animation');
   await page.waitForTimeout(300);
-  const [gifDownload] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F10')]);
+  const [gifDownload] = await Promise.all([page.waitForEvent('download'), recordButton.click()]);
   const gifName = gifDownload.suggestedFilename();
-  check(/^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(gifName), `F10 again downloads a dated GIF (${gifName})`);
+  check(/^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(gifName),
+        `the button stops it and downloads a dated GIF (${gifName})`);
+  check(await recordButton.getAttribute('aria-pressed') === 'false', 'and is Registra again');
   await gifDownload.saveAs(join(out, gifName));
   const [scriptDownload] = await Promise.all([page.waitForEvent('download'),
                                               page.getByText('Scarica lo script').click()]);
@@ -153,7 +163,19 @@ try {
   check(missing === 0, `every animation frame is one the replay draws (${missing} not)`);
 
   // A prepared lesson, opened on the page: replayed, then left to the user.
-  await page.locator('input[type=file]').setInputFiles(lesson);
+  const reloaded = page.waitForEvent('load');
+  if (dropped) {
+    await page.evaluate(([name, text]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], name, { type: 'text/plain' }));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true,
+                                                          cancelable: true }));
+    }, [basename(lesson), readFileSync(lesson, 'utf8')]);
+  } else {
+    await page.locator('input[type=file]').setInputFiles(lesson);
+  }
+  await reloaded;
+  check(await statusHas(`Lezione «${basename(lesson)}» in corso`), 'the page names the lesson');
   await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
   check(await cursorBecomes(false), 'the lesson starts its animation');
   await page.waitForTimeout(5000);
