@@ -1,7 +1,8 @@
 // Figures of the browser page: the size of what a browser loads (raw and
 // gzipped), the time from page load to the first frame on the canvas, and the
 // CPU that headless Chromium uses per second of wall time while the program
-// waits in its main loop and while it animates.
+// waits in its main loop, while it animates and while it animates recorded
+// (F10), and the size of that 10-second recording's GIF.
 //
 // Usage: node web_figures.mjs URL SITE_FOLDER
 import { execFileSync } from 'node:child_process';
@@ -60,7 +61,7 @@ const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encodin
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 const root = process.pid;  // chromium runs under this script; its own CPU is left out
 
-async function measure(page, what) {
+async function measure(page, what, seconds = SECONDS) {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
   const metric = async () => {
@@ -69,7 +70,7 @@ async function measure(page, what) {
   };
   const presents = () => page.evaluate(() => window.sorgenti.presents);
   const m0 = await metric(), c0 = cpuSeconds(root), p0 = await presents(), t0 = Date.now();
-  await page.waitForTimeout(SECONDS * 1000);
+  await page.waitForTimeout(seconds * 1000);
   const m1 = await metric(), c1 = cpuSeconds(root), p1 = await presents();
   const wall = (Date.now() - t0) / 1000;
   const pct = (x) => `${(100 * x / wall).toFixed(1)} %`;
@@ -118,6 +119,14 @@ try {
   await click(70, 90);  // DISEGNA ONDA
   await page.waitForTimeout(1000);
   await measure(page, 'animating');
+
+  await page.keyboard.press('F10');
+  await measure(page, 'animating while recording', 10);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.keyboard.press('F10')]);
+  const gif = readFileSync(await download.path());
+  console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
+              `${gzipSync(gif, { level: 9 }).length} gzipped`);
   await page.close();
 } finally {
   await browser.close();
