@@ -37,11 +37,18 @@
     for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
     return true;
   };
-  const triples = (palette) => Array.from({ length: 16 },
-    (_, i) => [palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]]);
+  // The 16 colours, and 16 unused after them: index 16 is the pixel a frame
+  // leaves as the frame before it showed.
+  const KEEP = 16;
+  const triples = (palette) => Array.from({ length: 32 },
+    (_, i) => (i < 16 ? [palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]] : [0, 0, 0]));
 
   // Frames held for their emulated time in whole centiseconds, the remainder
-  // carried on, so the recording never drifts from the run.
+  // carried on, so the recording never drifts from the run. The encoder writes
+  // whole screens only, so a frame after the first gives only the pixels that
+  // changed and leaves the rest (KEEP, transparent, laid over the frame before):
+  // the same screens, a fraction of the bytes. A frame whose colours changed is
+  // written whole.
   class GifTimeline {
     constructor(pixels, palette, atNs) {
       this.encoder = gifenc.GIFEncoder();
@@ -51,6 +58,8 @@
       this.globalPalette = palette;
       this.pending = pixels;
       this.pendingPalette = palette;
+      this.shown = null;  // the frame last written, and its colours
+      this.shownPalette = null;
     }
 
     add(pixels, palette, atNs) {
@@ -74,13 +83,26 @@
       const delay = Math.min(Math.max(this.centiseconds(untilNs) - this.written, 0), 65535);
       this.written += delay;
       const local = !this.first && !samePixels(this.pendingPalette, this.globalPalette);
-      this.encoder.writeFrame(this.pending, WIDTH, HEIGHT, {
+      const whole = this.first || !samePixels(this.pendingPalette, this.shownPalette);
+      let indices = this.pending;
+      if (!whole) {
+        indices = new Uint8Array(PIXELS);
+        for (let i = 0; i < PIXELS; ++i) {
+          indices[i] = this.pending[i] === this.shown[i] ? KEEP : this.pending[i];
+        }
+      }
+      this.encoder.writeFrame(indices, WIDTH, HEIGHT, {
         palette: this.first || local ? triples(this.pendingPalette) : null,
         delay: delay * 10,
-        colorDepth: 4,
+        colorDepth: 5,
+        transparent: !whole,
+        transparentIndex: KEEP,
+        dispose: 1,  // left in place under the next frame
         repeat: 0,
       });
       this.first = false;
+      this.shown = this.pending;
+      this.shownPalette = this.pendingPalette;
     }
   }
 

@@ -9,6 +9,7 @@
 //
 // Usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
 import { spawnSync, execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
@@ -138,8 +139,9 @@ try {
         `the button stops it and downloads a dated GIF (${gifName})`);
   check(await recordButton.getAttribute('aria-pressed') === 'false', 'and is Registra again');
   await gifDownload.saveAs(join(out, gifName));
+  const scriptButton = page.getByRole('button', { name: 'Scarica lo script' });
   const [scriptDownload] = await Promise.all([page.waitForEvent('download'),
-                                              page.getByText('Scarica lo script').click()]);
+                                              scriptButton.click()]);
   const scriptName = scriptDownload.suggestedFilename();
   check(scriptName === gifName.replace(/\.gif$/, '.script'), `"Scarica lo script" downloads ${scriptName}`);
   await scriptDownload.saveAs(join(out, scriptName));
@@ -161,6 +163,33 @@ try {
         'the last frame is the same outside the animation');
   const missing = recorded.filter((f) => !drawn.has(part(f.rgb, true))).length;
   check(missing === 0, `every animation frame is one the replay draws (${missing} not)`);
+
+  // The browser's own decoder shows the same screens: the frames after the
+  // first hold only what changed, the rest transparent over the frame before.
+  const decoded = await page.evaluate(async (gif64) => {
+    const bytes = Uint8Array.from(atob(gif64), (c) => c.charCodeAt(0));
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/gif' });
+    await decoder.tracks.ready;
+    const count = decoder.tracks.selectedTrack.frameCount;
+    const canvas = new OffscreenCanvas(640, 480);
+    const context = canvas.getContext('2d');
+    const screens = [];
+    for (let i = 0; i < count; ++i) {
+      const { image } = await decoder.decode({ frameIndex: i });
+      context.drawImage(image, 0, 0);
+      image.close();
+      const rgba = context.getImageData(0, 0, 640, 480).data;
+      const rgb = new Uint8Array(640 * 480 * 3);
+      for (let p = 0; p < 640 * 480; ++p) rgb.set(rgba.subarray(4 * p, 4 * p + 3), 3 * p);
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', rgb));
+      screens.push(Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''));
+    }
+    return screens;
+  }, readFileSync(join(out, gifName)).toString('base64'));
+  const ours = recorded.map((f) => createHash('sha256').update(f.rgb).digest('hex'));
+  const unlike = ours.filter((s, i) => s !== decoded[i]).length;
+  check(decoded.length === ours.length && unlike === 0,
+        `Chromium decodes the same ${decoded.length} screens (${unlike} differ)`);
 
   // A prepared lesson, opened on the page: replayed, then left to the user.
   const reloaded = page.waitForEvent('load');
