@@ -290,7 +290,7 @@ const SCAN = {
 function screenshot() {
   const t = new Date();
   const two = (n) => String(n).padStart(2, '0');
-  const name = `sorgenti-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
+  const name = `sorgenti-e-fronti-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
     `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.png`;
   canvas.toBlob((blob) => {
     const link = document.createElement('a');

@@ -267,7 +267,7 @@ try {
     check((await t.page.textContent('#velocita span')) === '×1', 'Più lenta halves it');
     const [download] = await Promise.all([t.page.waitForEvent('download'),
                                           button('Fotografia').click()]);
-    check(/^sorgenti-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
+    check(/^sorgenti-e-fronti-\d{8}-\d{6}\.png$/.test(download.suggestedFilename()),
           'Fotografia saves a dated PNG');
     const stop = await button('Ferma').boundingBox();
     await t.page.mouse.move(stop.x + stop.width / 2, stop.y + stop.height / 2);
