@@ -5,6 +5,7 @@
 // in the clip rectangle: a huge circle that merely crosses the viewport costs
 // what it can touch, one that misses it costs nothing.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -157,6 +158,12 @@ void sort_few(T* items, int count, Key key) {
       std::swap(items[j], items[j - 1]);
 }
 
+uint64_t octants_in(unsigned mask) {
+  uint64_t n = 0;
+  for (; mask != 0; mask &= mask - 1) ++n;
+  return n;
+}
+
 // Rows y0..y1 of one octant, for the marks.
 struct Rows {
   int64_t first, last;
@@ -195,18 +202,15 @@ inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
                                     uint8_t colour) {
   const Circle k = make_circle(cx, cy, r);
   int64_t x0[kOctants], x1[kOctants];
-  int64_t cuts[2 * kOctants];
-  int cut_count = 0;
+  constexpr int64_t kNone = INT64_MAX;
   unsigned live = 0;
+  int64_t from = kNone;
   for (int o = 0; o < kOctants; ++o) {
     if (!octant_range(k, c, o, x0[o], x1[o])) continue;
     live |= 1u << o;
-    cuts[cut_count++] = x0[o];
-    cuts[cut_count++] = x1[o] + 1;
+    from = std::min(from, x0[o]);
   }
   if (live == 0) return;
-  sort_few(cuts, cut_count, [](int64_t v) { return v; });
-  cut_count = static_cast<int>(std::unique(cuts, cuts + cut_count) - cuts);
 
   // The y of each octant at its first and last x, for its rows.
   int64_t y0[kOctants] = {}, y1[kOctants] = {};
@@ -215,12 +219,26 @@ inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
   uint64_t points = 0;
   Walk w{};
   bool walking = false;
-  for (int i = 0; i + 1 < cut_count; ++i) {
-    const int64_t from = cuts[i], to = cuts[i + 1] - 1;
+  // Each piece runs from where the last one ended to the next end or start of
+  // an octant's range.
+  while (true) {
     unsigned mask = 0;
-    for (int o = 0; o < kOctants; ++o)
-      if ((live >> o & 1u) != 0 && x0[o] <= from && from <= x1[o]) mask |= 1u << o;
-    if (mask == 0) continue;
+    int64_t to = kNone, next = kNone;
+    for (int o = 0; o < kOctants; ++o) {
+      if ((live >> o & 1u) == 0) continue;
+      if (x0[o] <= from && from <= x1[o]) {
+        mask |= 1u << o;
+        to = std::min(to, x1[o]);
+      } else if (x0[o] > from) {
+        to = std::min(to, x0[o] - 1);
+        next = std::min(next, x0[o]);
+      }
+    }
+    if (mask == 0) {
+      if (next == kNone) break;
+      from = next;
+      continue;
+    }
     if (walking && w.x + 1 == from)
       w.step();
     else
@@ -234,8 +252,8 @@ inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
       write_points<false>(w, to - from + 1, mask, centre, pixels, colour);
     for (int o = 0; o < kOctants; ++o)
       if ((mask >> o & 1u) != 0 && x1[o] == to) y1[o] = w.y;
-    points +=
-        static_cast<uint64_t>(__builtin_popcount(mask)) * static_cast<uint64_t>(to - from + 1);
+    points += octants_in(mask) * static_cast<uint64_t>(to - from + 1);
+    from = to + 1;
   }
 
   Rows rows[kOctants];
