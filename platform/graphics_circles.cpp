@@ -182,10 +182,21 @@ void mark_rows(Rows* rows, int count, uint64_t points) {
   }
 }
 
+// The clip rectangle lies wholly inside the ring's hole (every outline point
+// has x² + y² ≥ r² − r): even its farthest corner is nearer than that. The
+// fronts that grew past the viewport are dropped here, before anything else,
+// so the test works on the viewport point as given; radii of 2³⁰ and more are
+// left to misses. The farthest column is max(x − left, right − x) whichever
+// side x lies on.
+inline bool inside_hole(const ViewClip& c, int x, int y, int r) {
+  if (r <= 0 || r >= (1 << 30)) return false;
+  const int64_t dx = std::max(x - c.left, c.right - x);
+  const int64_t dy = std::max(y - c.top, c.bottom - y);
+  return std::max(dx, dy) < r && dx * dx + dy * dy < int64_t{r} * (r - 1);
+}
+
 // The bounding box of the circle misses the clip rectangle, or the rectangle
-// lies wholly inside the ring's hole (every outline point has x² + y² ≥ r² − r):
-// then even its farthest corner is nearer than that. Fronts that grew past the
-// viewport are dropped here, so this test is kept to a few multiplications.
+// lies inside the ring's hole, for any radius.
 inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
   if (cx + r < c.left || cx - r > c.right || cy + r < c.top || cy - r > c.bottom) return true;
   // Within the box, so each distance is at most r plus the clip's size.
@@ -198,7 +209,7 @@ inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
 // Kept out of line, so that the tests before it stay small where they are
 // inlined. The octants' x ranges cut the walk into pieces, each with one set of
 // octants to write; between ranges that do not meet, the walk jumps ahead.
-[[gnu::noinline]] void draw_octants(const Clip c, int64_t cx, int64_t cy, int64_t r,
+[[gnu::noinline]] void draw_octants(const Clip& c, int64_t cx, int64_t cy, int64_t r,
                                     uint8_t colour) {
   const Circle k = make_circle(cx, cy, r);
   int64_t x0[kOctants], x1[kOctants];
@@ -273,7 +284,7 @@ inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
   mark_rows(rows, row_count, points);
 }
 
-inline void outline(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
+[[gnu::noinline]] void outline(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
   if (r < 0 || c.empty()) return;
   if (r == 0) return plot(c, cx, cy, colour);
   if (misses(c, cx, cy, r)) return;
@@ -299,9 +310,13 @@ void disc(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
 
 }  // namespace
 
+// The clip rectangle is read where it lies, not copied, and the hole is tested
+// first, with the rest out of line: the fronts it drops then cost a handful of
+// instructions each, and no saved registers.
 void circle(int x, int y, int radius) {
   if (!ready()) return;
-  outline(clip(), screen_x(x), screen_y(y), radius, state().colour);
+  if (inside_hole(state().view_clip, x, y, radius)) return;
+  outline(state().clip, screen_x(x), screen_y(y), radius, state().colour);
 }
 
 // Only the full turn is drawn: a disc in the fill colour inside an outline in

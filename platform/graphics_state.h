@@ -30,11 +30,23 @@ constexpr Clip clip_of(const Viewport& v) {
   return c;
 }
 
+// The clip rectangle in viewport coordinates, wide enough for any viewport:
+// for tests that drop shapes early by the point the caller gave.
+struct ViewClip {
+  int64_t left, top, right, bottom;
+};
+
+constexpr ViewClip view_clip_of(const Viewport& v, const Clip& c) {
+  return {int64_t{c.left} - v.left, int64_t{c.top} - v.top, int64_t{c.right} - v.left,
+          int64_t{c.bottom} - v.top};
+}
+
 struct State {
   bool started = false;
   int result = GRAPHICS_OK;
   Viewport viewport{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
   Clip clip = clip_of(viewport);  // follows the viewport; read by every operation
+  ViewClip view_clip = view_clip_of(viewport, clip);  // follows the clip
   uint8_t colour = 15;
   int fill_pattern = FILL_SOLID;
   uint8_t fill_colour = 15;
