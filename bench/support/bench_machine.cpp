@@ -12,7 +12,11 @@
 #include "platform/timer.h"
 
 void start_bench_machine(double speed, bool console) {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
+  start_bench_machine_on(std::make_unique<platform::HeadlessHost>(), speed, console);
+}
+
+void start_bench_machine_on(std::unique_ptr<platform::Host> host, double speed, bool console) {
+  platform::power_on(std::move(host));
   platform::set_speed(speed);
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
