@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "app/animazione.h"
-#include "app/extended_arithmetic.h"
 #include "app/stato.h"
 #include "bench/support/bench_machine.h"
 #include "bench/support/converting_host.h"
@@ -38,25 +37,9 @@ namespace {
 constexpr int kLeft = kViewLeft, kTop = kViewTop;
 constexpr int kWidth = kViewRight - kViewLeft + 1, kHeight = kViewBottom - kViewTop + 1;
 
-// The wave table after n emissions of a still run, each followed by its
-// interval of frames, computed as the run computes it.
-void real_run_fronts(int16_t n) {
-  velox_s = 0;
-  accel_s = 0;
-  tempo = 0.3f;
-  velox_o = 2;
-  sx = 300;
-  no = 0;
-  for (int16_t wave = 1; wave <= n; ++wave) {
-    ++no;
-    o[no] = {sx, 0};
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) cresci_fronti();
-  }
-}
-
 void BM_OurFrame(benchmark::State& state) {
   start_bench_machine();
-  real_run_fronts(static_cast<int16_t>(state.range(0)));
+  still_run_fronts(static_cast<int16_t>(state.range(0)));
   animation_viewport();
   for (auto _ : state) {
     disegna_scena();
@@ -88,7 +71,7 @@ int differences(const MidpointPeer& peer) {
 }
 
 void BM_PeerFrame(benchmark::State& state) {
-  real_run_fronts(static_cast<int16_t>(state.range(0)));
+  still_run_fronts(static_cast<int16_t>(state.range(0)));
   static MidpointPeer peer(kViewLeft, kViewTop, kViewRight, kViewBottom);
   for (auto _ : state) {
     peer_frame(peer);
@@ -106,7 +89,7 @@ void BM_PeerFrame(benchmark::State& state) {
 }
 
 void cairo_frame(benchmark::State& state, cairo_format_t format) {
-  real_run_fronts(static_cast<int16_t>(state.range(0)));
+  still_run_fronts(static_cast<int16_t>(state.range(0)));
   // The fronts a caller hands to Cairo: those that can reach the viewport.
   const MidpointPeer culling(kViewLeft, kViewTop, kViewRight, kViewBottom);
   std::vector<int16_t> drawn;
@@ -171,7 +154,7 @@ void BM_OurWholeFrame(benchmark::State& state) {
   auto host = std::make_unique<ConvertingHost>();
   ConvertingHost& shown = *host;
   start_bench_machine_on(std::move(host), 1);
-  real_run_fronts(99);
+  still_run_fronts(99);
   animation_viewport();
   disegna_scena();
   const uint64_t presents = shown.presents(), rows = shown.rows_converted();
@@ -197,7 +180,7 @@ void BM_OurWholeFrame(benchmark::State& state) {
 constexpr size_t kFrameBytes = size_t{kHeight} * platform::kScreenWidth * sizeof(uint32_t);
 
 void BM_PeerWholeFrame(benchmark::State& state) {
-  real_run_fronts(99);
+  still_run_fronts(99);
   static MidpointPeer peer(kViewLeft, kViewTop, kViewRight, kViewBottom);
   static std::vector<uint32_t> picture(size_t{platform::kScreenWidth} * platform::kScreenHeight);
   // The library's memset, as a present's plain write would call it.

@@ -1,6 +1,7 @@
 // The row conversions a present converter chooses from: one screen row of
 // colour indices into kScreenWidth × scale 32-bit words, each index through the
-// palette's words and spread over scale words. The portable one runs anywhere;
+// palette's words and spread over scale words, the indices kept on the way
+// when kept is not null (the converter's copy of what it showed). The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
 // give the same words.
 #pragma once
@@ -18,14 +19,16 @@ struct Tables {
   // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
   // the first in the low half, as little-endian memory puts it first.
   uint64_t pairs[256];
+  // One pixel's word twice, for scales 2 and 3.
+  uint64_t doubles[16];
 };
 
 void fill_tables(Tables& t, const uint32_t (&words)[16]);
 
-using RowConversion = void (*)(const uint8_t* indices, uint32_t* out, const Tables& t,
-                               size_t scale);
+using RowConversion = void (*)(const uint8_t* indices, uint8_t* kept, uint32_t* out,
+                               const Tables& t, size_t scale);
 
-void portable(const uint8_t* indices, uint32_t* out, const Tables& t, size_t scale);
+void portable(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t, size_t scale);
 
 // Null where the build or the processor lacks the instructions.
 RowConversion ssse3();

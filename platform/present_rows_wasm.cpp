@@ -17,12 +17,15 @@ namespace {
 
 constexpr size_t kWidth = kScreenWidth;
 
-void row_simd128(const uint8_t* indices, uint32_t* out, const Tables& t, size_t scale) {
+void row_simd128(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t,
+                 size_t scale) {
   const v128_t p0 = wasm_v128_load(t.planes[0]), p1 = wasm_v128_load(t.planes[1]);
   const v128_t p2 = wasm_v128_load(t.planes[2]), p3 = wasm_v128_load(t.planes[3]);
   const v128_t fifteen = wasm_i8x16_splat(15);
   for (size_t x = 0; x < kWidth; x += 16) {
-    const v128_t i = wasm_v128_and(wasm_v128_load(indices + x), fifteen);
+    const v128_t loaded = wasm_v128_load(indices + x);
+    if (kept != nullptr) wasm_v128_store(kept + x, loaded);
+    const v128_t i = wasm_v128_and(loaded, fifteen);
     const v128_t b0 = wasm_i8x16_swizzle(p0, i), b1 = wasm_i8x16_swizzle(p1, i);
     const v128_t b2 = wasm_i8x16_swizzle(p2, i), b3 = wasm_i8x16_swizzle(p3, i);
     const v128_t lo01 =

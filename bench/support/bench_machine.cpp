@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/animazione.h"
+#include "app/extended_arithmetic.h"
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "mouse/mouse.h"
@@ -35,4 +37,18 @@ void wrapped_fronts(int16_t n) {
   sx = 300;
   no = n;
   for (int16_t k = 1; k <= n; ++k) o[k] = {300, static_cast<int16_t>(32767 - k % 50)};
+}
+
+void still_run_fronts(int16_t n) {
+  velox_s = 0;
+  accel_s = 0;
+  tempo = 0.3f;
+  velox_o = 2;
+  sx = 300;
+  no = 0;
+  for (int16_t wave = 1; wave <= n; ++wave) {
+    ++no;
+    o[no] = {sx, 0};
+    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) cresci_fronti();
+  }
 }

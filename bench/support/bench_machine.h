@@ -24,3 +24,8 @@ void animation_viewport();
 // n fronts centred in the viewport whose radii have wrapped to just below 32767,
 // so that none of them touches it.
 void wrapped_fronts(int16_t n);
+
+// The wave table after n emissions of a still run with the propagation speed 2
+// and the interval 0.3 (four frames, 8 pixels a front), each followed by its
+// interval of frames, computed as the run computes it.
+void still_run_fronts(int16_t n);
