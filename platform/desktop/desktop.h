@@ -28,6 +28,7 @@ class DesktopHost final : public Host, private ScriptActions {
   void close() override;
   uint64_t now_ns() override;
   void wait_until(uint64_t ns) override;
+  void idle_until(uint64_t ns) override;
   void present(const Screen& screen) override;
   bool next_event(InputEvent& event) override;
   void set_pointer_visible(bool visible) override;

@@ -26,6 +26,9 @@ constexpr const char* kTitle = "SORGENTI E FRONTI";
 constexpr uint64_t kWaitStepNs = 2'000'000;
 constexpr int kPausedWaitMs = 20;
 constexpr uint64_t kPumpIntervalNs = 1'900'000;
+// The longest wait on the display server while nothing happens: a signal is
+// seen within it, and 20 wake-ups a second cost next to nothing.
+constexpr uint64_t kIdleWaitNs = 50'000'000;
 
 bool set(const char* name) {
   const char* value = std::getenv(name);
@@ -141,6 +144,24 @@ void DesktopHost::wait_until(uint64_t ns) {
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ns - now, kWaitStepNs)));
     pump();
   }
+}
+
+// Nothing changed at the last poll, and nothing will before the user acts: the
+// host waits on the display server's events rather than in short naps, up to
+// the next moment it has something due (the title's return) and at most
+// kIdleWaitNs. A script's timed commands, a frame not shown yet and a pause
+// keep the short naps.
+void DesktopHost::idle_until(uint64_t ns) {
+  if (!sdl_started_ || player_ || paused_ || quitting() || screen().any_dirty()) {
+    wait_until(ns);
+    return;
+  }
+  uint64_t wait_ns = kIdleWaitNs;
+  const uint64_t now = raw_ns();
+  if (title_until_ != 0) wait_ns = std::min(wait_ns, title_until_ > now ? title_until_ - now : 0);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ns / 1'000'000)) != 0) handle(event);
+  pump();
 }
 
 void DesktopHost::present(const Screen& screen) {
