@@ -14,6 +14,8 @@ void fill_tables(Tables& t, const uint32_t (&words)[16]) {
     for (size_t k = 0; k < 4; ++k) t.planes[k][i] = static_cast<uint8_t>(words[i] >> (8 * k));
     t.doubles[i] = uint64_t{words[i]} << 32 | words[i];
   }
+  t.uniform_top = true;
+  for (size_t i = 1; i < 16; ++i) t.uniform_top = t.uniform_top && t.planes[3][i] == t.planes[3][0];
   for (size_t second = 0; second < 16; ++second)
     for (size_t first = 0; first < 16; ++first)
       t.pairs[second << 4 | first] = uint64_t{words[second]} << 32 | words[first];

@@ -21,6 +21,8 @@ struct Tables {
   uint64_t pairs[256];
   // One pixel's word twice, for scales 2 and 3.
   uint64_t doubles[16];
+  // Every word has the same top byte.
+  bool uniform_top;
 };
 
 void fill_tables(Tables& t, const uint32_t (&words)[16]);

@@ -160,7 +160,8 @@ TEST_F(PresentConverterTest, RedrawShowsThePictureLastConvertedNotTheLiveScreen)
 // Every row conversion this build and processor have gives the portable one's
 // words, on random screens (index bytes with their high bits set too, which
 // the conversion ignores) and random palettes, in both formats and at scales
-// with a shuffle of their own and one without, into a wider framebuffer.
+// with a shuffle of their own and one without, into a wider framebuffer. A
+// third format has no constant byte.
 TEST_F(PresentConverterTest, EveryPathGivesThePortableWords) {
   const std::vector<platform::ConvertPath> paths = PresentConverter::available_paths();
   ASSERT_EQ(paths.front(), platform::ConvertPath::portable);
@@ -173,7 +174,9 @@ TEST_F(PresentConverterTest, EveryPathGivesThePortableWords) {
       screen->set_hardware_colour(
           n, {static_cast<uint8_t>(random() % 64), static_cast<uint8_t>(random() % 64),
               static_cast<uint8_t>(random() % 64)});
-    const platform::PixelFormat format = round % 2 == 0 ? platform::kXrgb : platform::kRgbaBytes;
+    // The third format puts red in the top byte, which then varies by colour.
+    const platform::PixelFormat formats[] = {platform::kXrgb, platform::kRgbaBytes, {24, 16, 8, 0}};
+    const platform::PixelFormat format = formats[round % 3];
     for (int scale = 1; scale <= 4; ++scale) {
       const size_t pitch = kScreenWidth * static_cast<size_t>(scale) + 3;
       std::vector<Picture> pictures;

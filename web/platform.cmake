@@ -22,4 +22,7 @@ list(REMOVE_ITEM platform_sources ${CMAKE_CURRENT_SOURCE_DIR}/png_writer.cpp
 add_library(platform STATIC ${platform_sources} ${fonts_cpp})
 target_include_directories(platform PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(platform PRIVATE SORGENTI_HAVE_WEB=1)
+# One module for every browser with 128-bit SIMD: the present's row conversion
+# uses it.
+target_compile_options(platform PRIVATE -msimd128)
 target_link_libraries(platform PRIVATE sorgenti_warnings)
