@@ -186,9 +186,14 @@ void mark_rows(Rows* rows, int count, uint64_t points) {
 // has x² + y² ≥ r² − r): even its farthest corner is nearer than that. The
 // fronts that grew past the viewport are dropped here, before anything else,
 // so the test works on the viewport point as given; radii of 2³⁰ and more are
-// left to misses. The farthest column is max(x − left, right − x) whichever
+// left to misses. A centre inside the rectangle needs no more than a radius
+// compare; elsewhere the farthest column is max(x − left, right − x) whichever
 // side x lies on.
 inline bool inside_hole(const ViewClip& c, int x, int y, int r) {
+  if (__builtin_expect(static_cast<uint64_t>(x - c.left) <= static_cast<uint64_t>(c.width) &&
+                           static_cast<uint64_t>(y - c.top) <= static_cast<uint64_t>(c.height),
+                       1))
+    return r >= c.hole_radius;
   if (r <= 0 || r >= (1 << 30)) return false;
   const int64_t dx = std::max(x - c.left, c.right - x);
   const int64_t dy = std::max(y - c.top, c.bottom - y);
@@ -312,10 +317,10 @@ void disc(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
 
 // The clip rectangle is read where it lies, not copied, and the hole is tested
 // first, with the rest out of line: the fronts it drops then cost a handful of
-// instructions each, and no saved registers.
+// instructions each, no saved registers and no jump but the return.
 void circle(int x, int y, int radius) {
+  if (state().started && inside_hole(state().view_clip, x, y, radius)) return;
   if (!ready()) return;
-  if (inside_hole(state().view_clip, x, y, radius)) return;
   outline(state().clip, screen_x(x), screen_y(y), radius, state().colour);
 }
 
