@@ -100,12 +100,8 @@ RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t
     if (!all && !screen.row_dirty(y)) continue;
     uint8_t* kept = &shown_[static_cast<size_t>(y) * kWidth];
     const uint8_t* now = screen.row(y);
-    // Rows converted again for a new palette or target mostly hold the indices
-    // kept already: those are not written again.
-    const bool kept_already = std::memcmp(kept, now, kWidth) == 0;
-    if (!all && kept_already) continue;
-    write_row(now, kept_already ? nullptr : kept, target + static_cast<size_t>(y) * k * pitch,
-              pitch, k);
+    if (!all && std::memcmp(kept, now, kWidth) == 0) continue;
+    write_row(now, kept, target + static_cast<size_t>(y) * k * pitch, pitch, k);
     ++rows_converted_;
     band.first = std::min(band.first, y);
     band.end = y + 1;

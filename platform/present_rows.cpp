@@ -30,7 +30,11 @@ void words_of(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables
   for (size_t x = 0; x < kScreenWidth; x += 8) {
     uint64_t v;
     std::memcpy(&v, indices + x, sizeof v);
-    if (kept != nullptr) std::memcpy(kept + x, &v, sizeof v);
+    if (kept != nullptr) {
+      uint64_t was;
+      std::memcpy(&was, kept + x, sizeof was);
+      if (was != v) std::memcpy(kept + x, &v, sizeof v);
+    }
     v &= 0x0f0f0f0f0f0f0f0full;
     v |= v >> 4;
     std::memcpy(out + x, &t.pairs[v & 0xff], sizeof(uint64_t));

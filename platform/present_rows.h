@@ -1,7 +1,9 @@
 // The row conversions a present converter chooses from: one screen row of
 // colour indices into kScreenWidth × scale 32-bit words, each index through the
 // palette's words and spread over scale words, the indices kept on the way
-// when kept is not null (the converter's copy of what it showed). The portable one runs anywhere;
+// when kept is not null (the converter's copy of what it showed): only the
+// parts that differ are written there, as most rows converted again for a new
+// palette or target hold what was kept already. The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
 // give the same words.
 #pragma once

@@ -24,7 +24,8 @@ void row_simd128(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tab
   const v128_t fifteen = wasm_i8x16_splat(15);
   for (size_t x = 0; x < kWidth; x += 16) {
     const v128_t loaded = wasm_v128_load(indices + x);
-    if (kept != nullptr) wasm_v128_store(kept + x, loaded);
+    if (kept != nullptr && !wasm_i8x16_all_true(wasm_i8x16_eq(wasm_v128_load(kept + x), loaded)))
+      wasm_v128_store(kept + x, loaded);
     const v128_t i = wasm_v128_and(loaded, fifteen);
     const v128_t b0 = wasm_i8x16_swizzle(p0, i), b1 = wasm_i8x16_swizzle(p1, i);
     const v128_t b2 = wasm_i8x16_swizzle(p2, i), b3 = wasm_i8x16_swizzle(p3, i);

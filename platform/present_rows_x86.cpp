@@ -35,7 +35,11 @@ template <bool uniform_top>
                                                                  uint8_t* kept, const Planes128& p,
                                                                  __m128i (&w)[4]) {
   const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices));
-  if (kept != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(kept), loaded);
+  if (kept != nullptr) {
+    auto* k = reinterpret_cast<__m128i*>(kept);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(k), loaded)) != 0xffff)
+      _mm_storeu_si128(k, loaded);
+  }
   const __m128i i = _mm_and_si128(loaded, _mm_set1_epi8(15));
   const __m128i b0 = _mm_shuffle_epi8(p.p0, i), b1 = _mm_shuffle_epi8(p.p1, i);
   const __m128i b2 = _mm_shuffle_epi8(p.p2, i);
@@ -100,7 +104,11 @@ template <bool uniform_top>
                                                                 uint8_t* kept, const Planes256& p,
                                                                 __m256i (&w)[4]) {
   const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices));
-  if (kept != nullptr) _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept), loaded);
+  if (kept != nullptr) {
+    auto* k = reinterpret_cast<__m256i*>(kept);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(k), loaded)) != -1)
+      _mm256_storeu_si256(k, loaded);
+  }
   const __m256i dealt =
       _mm256_permutevar8x32_epi32(loaded, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
   const __m256i i = _mm256_and_si256(dealt, _mm256_set1_epi8(15));
