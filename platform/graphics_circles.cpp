@@ -5,7 +5,6 @@
 // in the clip rectangle: a huge circle that merely crosses the viewport costs
 // what it can touch, one that misses it costs nothing.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -158,6 +157,7 @@ void sort_few(T* items, int count, Key key) {
       std::swap(items[j], items[j - 1]);
 }
 
+// How many octants mask holds.
 uint64_t octants_in(unsigned mask) {
   uint64_t n = 0;
   for (; mask != 0; mask &= mask - 1) ++n;
