@@ -1,9 +1,9 @@
 // The device against the limits it cannot beat, side by side in one binary:
 // the viewport clear through bar against memset of the same bytes; 500 fronts
 // whose radii wrapped near 32767 (none reaching the viewport) against the empty
-// frame; and a present's palette conversion against memcpy of the screen's
-// 640 × 480 bytes, for a whole screen, for an animation frame and for a screen
-// that did not change.
+// frame, a cost per front; and a present's conversion of the whole screen at
+// scales 1, 2 and 3, by each path this build and processor have, against a
+// plain write of the same output bytes.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -65,84 +65,48 @@ void BM_CulledFrame(benchmark::State& state) {
   frame_of(state, 500);
 }
 
-// Presents: the screen as the animation leaves it, converted as a host does.
-struct PresentBench {
-  PresentBench() : picture(kScreenBytes) {
-    start_bench_machine();
-    platform::screen().mark_all_dirty();
-    converter.convert(platform::screen(), picture.data(), platform::kScreenWidth);
-    platform::screen().clear_dirty();
-  }
-  // One present as a host makes it; the rows it converted.
-  uint64_t present() {
-    const uint64_t before = converter.rows_converted();
-    converter.convert(platform::screen(), picture.data(), platform::kScreenWidth);
-    platform::screen().clear_dirty();
-    benchmark::ClobberMemory();
-    return converter.rows_converted() - before;
-  }
-
-  platform::PresentConverter converter;
-  std::vector<uint32_t> picture;
-};
-
-void BM_PresentWholeScreen(benchmark::State& state) {
-  PresentBench b;
-  for (auto _ : state) {
-    b.converter.invalidate();
-    b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
-    benchmark::ClobberMemory();
-  }
+// Presents: the whole screen as the animation leaves it, converted at a scale
+// by one path, against a plain write of the same output bytes.
+size_t output_words(int scale) {
+  return size_t{platform::kScreenWidth} * platform::kScreenHeight * static_cast<size_t>(scale) *
+         static_cast<size_t>(scale);
 }
 
-void BM_PresentMemcpy(benchmark::State& state) {
-  static std::array<uint8_t, kScreenBytes> from{}, to{};
-  void* (*volatile copy)(void*, const void*, size_t) = std::memcpy;
-  for (auto _ : state) {
-    copy(to.data(), from.data(), kScreenBytes);
-    benchmark::ClobberMemory();
-  }
-}
-
-// Each present follows a frame of 99 growing fronts: every viewport row changed.
-void BM_PresentAnimationFrame(benchmark::State& state) {
-  PresentBench b;
+void BM_Present(benchmark::State& state) {
+  start_bench_machine();
   animation_viewport();
-  sx = 300;
-  no = 99;
-  int16_t grow = 0;
-  uint64_t rows = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    grow = static_cast<int16_t>((grow + 2) % 8);
-    for (int16_t k = 1; k <= no; ++k) o[k] = {300, static_cast<int16_t>((no - k + 1) * 8 + grow)};
-    disegna_scena();
-    state.ResumeTiming();
-    rows += b.present();
-  }
-  setviewport(0, 0, 639, 479, 1);
-  state.counters["rows_converted"] =
-      static_cast<double>(rows) / static_cast<double>(state.iterations());
-}
-
-// The same frame drawn again and again: rows are marked, none converted.
-void BM_PresentUnchanged(benchmark::State& state) {
-  PresentBench b;
-  animation_viewport();
-  sx = 300;
-  no = 99;
-  for (int16_t k = 1; k <= no; ++k) o[k] = {300, static_cast<int16_t>((no - k + 1) * 8)};
+  still_run_fronts(99);
   disegna_scena();
-  b.converter.convert(platform::screen(), b.picture.data(), platform::kScreenWidth);
-  uint64_t rows = 0;
+  const int scale = static_cast<int>(state.range(0));
+  const auto path = static_cast<platform::ConvertPath>(state.range(1));
+  platform::PresentConverter converter;
+  if (!converter.set_path(path)) {
+    state.SkipWithError("path not available here");
+    return;
+  }
+  std::vector<uint32_t> picture(output_words(scale));
+  const size_t pitch = size_t{platform::kScreenWidth} * static_cast<size_t>(scale);
   for (auto _ : state) {
-    state.PauseTiming();
-    disegna_scena();
-    state.ResumeTiming();
-    rows += b.present();
+    converter.invalidate();
+    converter.convert(platform::screen(), picture.data(), pitch, scale);
+    benchmark::ClobberMemory();
   }
   setviewport(0, 0, 639, 479, 1);
-  state.counters["rows_converted"] = static_cast<double>(rows);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(picture.size() * sizeof(uint32_t)));
+}
+
+void BM_PresentWrite(benchmark::State& state) {
+  const int scale = static_cast<int>(state.range(0));
+  std::vector<uint32_t> picture(output_words(scale));
+  // The library's memset, not one the compiler inlines.
+  void* (*volatile fill)(void*, int, size_t) = std::memset;
+  for (auto _ : state) {
+    fill(picture.data(), 0, picture.size() * sizeof(uint32_t));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(picture.size() * sizeof(uint32_t)));
 }
 
 // Each pair measured one after the other, so that a noisy moment of the
@@ -151,11 +115,27 @@ BENCHMARK(BM_ClearBar);
 BENCHMARK(BM_ClearMemset);
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_CulledFrame);
-BENCHMARK(BM_PresentWholeScreen)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentMemcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentAnimationFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentUnchanged)->Unit(benchmark::kMicrosecond);
+// Each scale's write measured beside its conversions, every path this build
+// and processor have.
+void register_presents() {
+  for (int scale : {1, 2, 3}) {
+    benchmark::RegisterBenchmark("BM_PresentWrite", BM_PresentWrite)
+        ->Arg(scale)
+        ->Unit(benchmark::kMicrosecond);
+    for (platform::ConvertPath path : platform::PresentConverter::available_paths())
+      benchmark::RegisterBenchmark("BM_Present", BM_Present)
+          ->Args({scale, static_cast<int64_t>(path)})
+          ->Unit(benchmark::kMicrosecond);
+  }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  register_presents();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -2,9 +2,10 @@
 // gzipped), the time from page load to the first frame on the canvas, and the
 // CPU that headless Chromium uses per second of wall time while the program
 // waits in its main loop, while it animates and while it animates recorded
-// (F10), and the size of that 10-second recording's GIF.
+// (F10), and while a plain JavaScript drawer (bench/web_peer) animates the same
+// scene, by arc and by midpoint; and the size of that 10-second recording's GIF.
 //
-// Usage: node web_figures.mjs URL SITE_FOLDER
+// Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -12,7 +13,7 @@ import { gzipSync } from 'node:zlib';
 
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
-const [url, site] = process.argv.slice(2);
+const [url, site, peerUrl] = process.argv.slice(2);
 const LOADS = 5;
 const SECONDS = 5;
 
@@ -128,6 +129,16 @@ try {
   console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
               `${gzipSync(gif, { level: 9 }).length} gzipped`);
   await page.close();
+
+  // ---- The plain JavaScript drawer of the same scene, measured alike.
+  for (const mode of ['arc', 'midpoint']) {
+    const peer = await browser.newPage();
+    await peer.goto(`${peerUrl}?mode=${mode}`);
+    await peer.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+    await peer.waitForTimeout(1000);
+    await measure(peer, `JavaScript drawer, ${mode}`);
+    await peer.close();
+  }
 } finally {
   await browser.close();
 }

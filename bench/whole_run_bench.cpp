@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 #include "app/animazione.h"
@@ -55,6 +56,7 @@ void BM_WholeRun(benchmark::State& state) {
   state.counters["waves"] = no;
   state.counters["frames"] = no * frames_per_interval();
   state.counters["emulated_s"] = emulated / 1e9;
+  state.counters["emulated_us"] = std::floor(emulated / 1e3);
   state.counters["wall_ms"] = wall / 1e6;
   state.counters["emulated_per_wall"] = emulated / wall;
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

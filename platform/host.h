@@ -80,9 +80,9 @@ class Host {
   // panel's interruptions() change.
   virtual uint64_t now_ns() = 0;
   virtual void wait_until(uint64_t ns) = 0;
-  // A poll found nothing changed: waits until ns. A host whose wake-ups are
-  // dear (a browser tab) may wait on until its next input event, since nothing
-  // changes before one.
+  // A poll found nothing changed and no frame waiting to be shown: waits until
+  // ns. A host whose wake-ups are dear (a window, a browser tab) may wait on
+  // until its next input event, since nothing changes before one.
   virtual void idle_until(uint64_t ns) { wait_until(ns); }
 
   // Shows the screen; rows not marked dirty are unchanged since the last present.

@@ -2,18 +2,24 @@
 
 #include <memory>
 
+#include "app/animazione.h"
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "mouse/mouse.h"
 #include "platform/api/console.h"
 #include "platform/api/graphics.h"
 #include "platform/device/console.h"
+#include "platform/device/coprocessor.h"
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/power.h"
 
 void start_bench_machine(double speed, bool console) {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
+  start_bench_machine_on(std::make_unique<platform::HeadlessHost>(), speed, console);
+}
+
+void start_bench_machine_on(std::unique_ptr<platform::Host> host, double speed, bool console) {
+  platform::power_on(std::move(host));
   platform::set_speed(speed);
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
@@ -32,4 +38,18 @@ void wrapped_fronts(int16_t n) {
   sx = 300;
   no = n;
   for (int16_t k = 1; k <= n; ++k) o[k] = {300, static_cast<int16_t>(32767 - k % 50)};
+}
+
+void still_run_fronts(int16_t n) {
+  velox_s = 0;
+  accel_s = 0;
+  tempo = 0.3f;
+  velox_o = 2;
+  sx = 300;
+  no = 0;
+  for (int16_t wave = 1; wave <= n; ++wave) {
+    ++no;
+    o[no] = {sx, 0};
+    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) cresci_fronti();
+  }
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "platform/host.h"
 
 // The animation's viewport on the screen: (24,124)–(616,456), 593 × 333 pixels.
 constexpr int kViewLeft = 24, kViewTop = 124, kViewRight = 616, kViewBottom = 456;
@@ -11,6 +14,9 @@ constexpr int kViewLeft = 24, kViewTop = 124, kViewRight = 616, kViewBottom = 45
 // std::cout at the emulated screen; unless console is true it is given back to
 // the report at once.
 void start_bench_machine(double speed = 0, bool console = false);
+// The same on a host of the benchmark's choosing.
+void start_bench_machine_on(std::unique_ptr<platform::Host> host, double speed = 0,
+                            bool console = false);
 
 // The viewport, fill and drawing colour as a run sets them.
 void animation_viewport();
@@ -18,3 +24,8 @@ void animation_viewport();
 // n fronts centred in the viewport whose radii have wrapped to just below 32767,
 // so that none of them touches it.
 void wrapped_fronts(int16_t n);
+
+// The wave table after n emissions of a still run with the propagation speed 2
+// and the interval 0.3 (four frames, 8 pixels a front), each followed by its
+// interval of frames, computed as the run computes it.
+void still_run_fronts(int16_t n);

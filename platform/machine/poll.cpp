@@ -118,9 +118,15 @@ void poll_point() {
   present_if_due(*h);
   const bool input = take_event(*h);
   update_pointer(*h);
-  // Nothing changed: the host idles, the program never sleeps.
+  // Nothing changed: the host idles, the program never sleeps. A frame that
+  // waits for its refresh keeps the wait short.
   if (!drew && !input) {
-    h->idle_until(h->now_ns() + kIdleNs);
+    const uint64_t until = h->now_ns() + kIdleNs;
+    if (screen().any_dirty()) {
+      h->wait_until(until);
+    } else {
+      h->idle_until(until);
+    }
     catch_up_held(*h);
   }
 }

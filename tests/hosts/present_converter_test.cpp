@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/device/screen.h"
@@ -155,6 +157,58 @@ TEST_F(PresentConverterTest, RedrawShowsThePictureLastConvertedNotTheLiveScreen)
   EXPECT_EQ(band.first, 0);
   EXPECT_EQ(band.end, kScreenHeight);
   EXPECT_EQ(shown.at(0, 0), xrgb(14));
+}
+
+// Every row conversion this build and processor have gives the portable one's
+// words, on random screens (index bytes with their high bits set too, which
+// the conversion ignores) and random palettes, in both formats and at scales
+// with a shuffle of their own and one without, into a wider framebuffer. A
+// third format has no constant byte.
+TEST_F(PresentConverterTest, EveryPathGivesThePortableWords) {
+  const std::vector<platform::ConvertPath> paths = PresentConverter::available_paths();
+  ASSERT_EQ(paths.front(), platform::ConvertPath::portable);
+  std::mt19937 random(1224);
+  for (int round = 0; round < 6; ++round) {
+    uint8_t* pixels = screen->pixels_for_write();
+    for (size_t i = 0; i < size_t{kScreenWidth} * kScreenHeight; ++i)
+      pixels[i] = static_cast<uint8_t>(random());
+    for (int n = 0; n < 16; ++n)
+      screen->set_hardware_colour(
+          n, {static_cast<uint8_t>(random() % 64), static_cast<uint8_t>(random() % 64),
+              static_cast<uint8_t>(random() % 64)});
+    // The third format puts red in the top byte, which then varies by colour.
+    const platform::PixelFormat formats[] = {platform::kXrgb, platform::kRgbaBytes, {24, 16, 8, 0}};
+    const platform::PixelFormat format = formats[round % 3];
+    for (int scale = 1; scale <= 4; ++scale) {
+      const size_t pitch = kScreenWidth * static_cast<size_t>(scale) + 3;
+      std::vector<Picture> pictures;
+      for (platform::ConvertPath path : paths) {
+        PresentConverter converter(format);
+        ASSERT_TRUE(converter.set_path(path));
+        pictures.emplace_back(pitch, scale);
+        converter.convert(*screen, pictures.back().words.data(), pitch, scale);
+      }
+      for (size_t k = 1; k < paths.size(); ++k)
+        ASSERT_TRUE(pictures[k].words == pictures[0].words)
+            << "path " << static_cast<int>(paths[k]) << " round " << round << " scale " << scale;
+    }
+  }
+}
+
+TEST_F(PresentConverterTest, PathsMissingHereAreRefused) {
+  PresentConverter converter;
+  const platform::ConvertPath chosen = converter.path();
+  EXPECT_EQ(chosen, PresentConverter::available_paths().back());
+  for (platform::ConvertPath path : {platform::ConvertPath::ssse3, platform::ConvertPath::avx2,
+                                     platform::ConvertPath::simd128}) {
+    const auto& paths = PresentConverter::available_paths();
+    const bool here = std::find(paths.begin(), paths.end(), path) != paths.end();
+    EXPECT_EQ(converter.set_path(path), here);
+    if (!here) {
+      EXPECT_EQ(converter.path(), chosen);
+    }
+    converter.set_path(chosen);
+  }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // Each must give exactly what the plain way gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <set>
 
 #include "platform/api/graphics.h"
@@ -79,6 +81,55 @@ TEST_F(GraphicsFastPaths, CircleMarksTheRowsOfItsPointsAndCountsEachWrite) {
     for (int y = 0; y < platform::kScreenHeight; ++y)
       ASSERT_EQ(s.row_dirty(y), rows.count(y) == 1)
           << c.x << "," << c.y << " r " << c.r << " row " << y;
+  }
+}
+
+// Random circles in random viewports, some wholly inside, some crossing an
+// edge or a corner, some huge and merely grazing: the octants' pieces are cut
+// and joined differently in each, and every one must give the reference's
+// pixels, rows and count of writes.
+TEST_F(GraphicsFastPaths, RandomCirclesMatchTheReferenceInPixelsRowsAndWrites) {
+  std::mt19937 random(20261224);
+  const auto between = [&](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random);
+  };
+  platform::Screen& s = platform::screen();
+  for (int i = 0; i < 400; ++i) {
+    const int left = between(-50, 600), top = between(-50, 440);
+    const int right = left + between(0, 300), bottom = top + between(0, 300);
+    const int clip_left = std::max(left, 0), clip_top = std::max(top, 0);
+    const int clip_right = std::min(right, 639), clip_bottom = std::min(bottom, 479);
+    const int scale = i % 4 == 0 ? 4000 : i % 4 == 1 ? 400 : 40;
+    const int x = between(-scale, scale), y = between(-scale, scale);
+    // Around the reach of the viewport's nearest corner half the time.
+    const int reach = static_cast<int>(std::hypot(x - (right - left) / 2, y - (bottom - top) / 2));
+    const int r = i % 2 == 0 ? between(1, scale) : std::max(1, reach + between(-200, 200));
+
+    clear_screen();
+    setviewport(left, top, right, bottom, 1);
+    setcolor(8);
+    s.clear_dirty();
+    const uint64_t before = s.pixels_written();
+    circle(x, y, r);
+
+    Points expected;
+    uint64_t writes = 0;
+    std::set<int> rows;
+    const Collect collect{&expected, clip_left, clip_top, clip_right, clip_bottom};
+    reference_circle(int64_t{x} + left, int64_t{y} + top, r, [&](int64_t px, int64_t py) {
+      if (px < clip_left || px > clip_right || py < clip_top || py > clip_bottom) return;
+      collect(px, py);
+      ++writes;
+      rows.insert(static_cast<int>(py));
+    });
+    const std::string where = std::to_string(x) + "," + std::to_string(y) + " r " +
+                              std::to_string(r) + " in " + std::to_string(left) + "," +
+                              std::to_string(top) + "-" + std::to_string(right) + "," +
+                              std::to_string(bottom);
+    ASSERT_EQ(painted(8), expected) << where;
+    ASSERT_EQ(s.pixels_written() - before, writes) << where;
+    for (int row = 0; row < platform::kScreenHeight; ++row)
+      ASSERT_EQ(s.row_dirty(row), rows.count(row) == 1) << where << " row " << row;
   }
 }
 

@@ -73,62 +73,135 @@ void offsets_within(int64_t c, int s, int64_t min, int64_t max, int64_t& lo, int
   }
 }
 
-// The pixels of one octant from x0 to x1, the decision worked in T, wide enough
-// for r². The pixels are written straight into the screen and reported once, as
-// a run of rows and a count, the same rows and count as one write each.
-template <typename T, bool swapped>
-void octant_pixels(const Circle& k, const Clip& c, int sx, int sy, int64_t x0, int64_t x1,
-                   uint8_t colour) {
-  platform::Screen& s = platform::screen();
-  uint8_t* pixels = s.pixels_for_write();
-  const T r2 = T{k.r} * T{k.r};
-  int64_t y = k.y_at(x0);
-  const int64_t first_y = y;
-  for (int64_t x = x0; x <= x1; ++x) {
-    const int64_t u = swapped ? y : x, v = swapped ? x : y;
-    const int64_t px = k.cx + sx * u, py = k.cy + sy * v;
-    if (c.contains(px, py))
-      pixels[static_cast<size_t>(py) * platform::kScreenWidth + static_cast<size_t>(px)] = colour;
-    // The midpoint decision for the next x.
-    if (x < x1 && T{x + 1} * T{x + 1} + T{y} * T{y - 1} >= r2) --y;
-  }
-  // The rows run from the first point's to the last one's.
-  const int64_t v0 = swapped ? x0 : first_y, v1 = swapped ? x1 : y;
-  const int64_t row0 = std::max<int64_t>(std::min(k.cy + sy * v0, k.cy + sy * v1), c.top);
-  const int64_t row1 = std::min<int64_t>(std::max(k.cy + sy * v0, k.cy + sy * v1), c.bottom);
-  if (row0 <= row1)
-    s.mark_written(static_cast<int>(row0), static_cast<int>(row1),
-                   static_cast<uint64_t>(x1 - x0 + 1));
+// The eight mirror images of the point (x, y_at(x)), as bits of an octant
+// number: bit 0 the sign of the screen x offset, bit 1 that of the y offset,
+// bit 2 set when the two are swapped, (u, v) = (y, x) instead of (x, y).
+constexpr int kOctants = 8;
+constexpr int sign_x(int o) {
+  return o & 1 ? 1 : -1;
+}
+constexpr int sign_y(int o) {
+  return o & 2 ? 1 : -1;
+}
+constexpr bool swapped(int o) {
+  return (o & 4) != 0;
 }
 
-// One of the eight mirror images: the point (x, y_at(x)) becomes
-// (cx + sx·u, cy + sy·v), with (u, v) = (x, y) or (y, x) when swapped.
-void octant(const Circle& k, const Clip& c, int sx, int sy, bool swapped, uint8_t colour) {
+// The x range [x0, x1] of one octant whose points land in the clip rectangle;
+// false when there is none. Since y_at falls as x grows, every x in the range
+// lands there: the walk writes without testing.
+bool octant_range(const Circle& k, const Clip& c, int o, int64_t& x0, int64_t& x1) {
   int64_t u_lo, u_hi, v_lo, v_hi;
-  offsets_within(k.cx, sx, c.left, c.right, u_lo, u_hi);
-  offsets_within(k.cy, sy, c.top, c.bottom, v_lo, v_hi);
-  const int64_t x_lo_lim = swapped ? v_lo : u_lo, x_hi_lim = swapped ? v_hi : u_hi;
-  const int64_t y_lo = swapped ? u_lo : v_lo, y_hi = swapped ? u_hi : v_hi;
-  if (y_hi < 0 || y_lo > k.r) return;
-  int64_t x0 = std::max<int64_t>({0, x_lo_lim, k.first_x_with_y_at_most(y_hi)});
-  int64_t x1 = std::min<int64_t>({k.x_end, x_hi_lim, k.last_x_with_y_at_least(y_lo)});
-  if (x0 > x1) return;
-  // Below 2³⁰ every square fits 64 bits; the animation's radii always do.
-  const bool narrow = k.r < (int64_t{1} << 30);
-  if (narrow && swapped)
-    octant_pixels<int64_t, true>(k, c, sx, sy, x0, x1, colour);
-  else if (narrow)
-    octant_pixels<int64_t, false>(k, c, sx, sy, x0, x1, colour);
-  else if (swapped)
-    octant_pixels<Wide, true>(k, c, sx, sy, x0, x1, colour);
-  else
-    octant_pixels<Wide, false>(k, c, sx, sy, x0, x1, colour);
+  offsets_within(k.cx, sign_x(o), c.left, c.right, u_lo, u_hi);
+  offsets_within(k.cy, sign_y(o), c.top, c.bottom, v_lo, v_hi);
+  const int64_t x_lo_lim = swapped(o) ? v_lo : u_lo, x_hi_lim = swapped(o) ? v_hi : u_hi;
+  const int64_t y_lo = swapped(o) ? u_lo : v_lo, y_hi = swapped(o) ? u_hi : v_hi;
+  if (y_hi < 0 || y_lo > k.r) return false;
+  x0 = std::max<int64_t>({0, x_lo_lim, k.first_x_with_y_at_most(y_hi)});
+  x1 = std::min<int64_t>({k.x_end, x_hi_lim, k.last_x_with_y_at_least(y_lo)});
+  return x0 <= x1;
+}
+
+// The midpoint walk along x, shared by all eight octants: y and the decision
+// (x + 1)² + y(y − 1) − r² are carried by additions, and so are the screen
+// offsets x·W and y·W of the swapped octants.
+struct Walk {
+  int64_t x, y, xw, yw;  // xw = x·W, yw = y·W
+  int64_t decision;      // ≥ 0: y drops by one on the next step
+
+  static Walk at(const Circle& k, int64_t x) {
+    const int64_t y = k.y_at(x);
+    const Wide d = Wide{x + 1} * (x + 1) + Wide{y} * (y - 1) - Wide{k.r} * k.r;
+    return {x, y, x * platform::kScreenWidth, y * platform::kScreenWidth, static_cast<int64_t>(d)};
+  }
+  void step() {
+    if (decision >= 0) {
+      decision -= 2 * (y - 1);
+      --y;
+      yw -= platform::kScreenWidth;
+    }
+    decision += 2 * x + 3;
+    ++x;
+    xw += platform::kScreenWidth;
+  }
+};
+
+// Writes n points of the octants in mask from w on, leaving w at the last one.
+// centre is the screen offset of the circle's centre.
+template <bool every_octant>
+void write_points(Walk& w, int64_t n, unsigned mask, int64_t centre, uint8_t* pixels,
+                  uint8_t colour) {
+  const auto put = [&](unsigned o, int64_t offset) {
+    if (every_octant || (mask >> o & 1u) != 0)
+      pixels[static_cast<size_t>(centre + offset)] = colour;
+  };
+  for (int64_t i = 0;; ++i) {
+    put(0, -w.x - w.yw);
+    put(1, w.x - w.yw);
+    put(2, -w.x + w.yw);
+    put(3, w.x + w.yw);
+    put(4, -w.y - w.xw);
+    put(5, w.y - w.xw);
+    put(6, -w.y + w.xw);
+    put(7, w.y + w.xw);
+    if (i + 1 == n) return;
+    w.step();
+  }
+}
+
+// Sorts a handful of values in place, by key.
+template <typename T, typename Key>
+void sort_few(T* items, int count, Key key) {
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && key(items[j]) < key(items[j - 1]); --j)
+      std::swap(items[j], items[j - 1]);
+}
+
+// How many octants mask holds.
+uint64_t octants_in(unsigned mask) {
+  uint64_t n = 0;
+  for (; mask != 0; mask &= mask - 1) ++n;
+  return n;
+}
+
+// Rows y0..y1 of one octant, for the marks.
+struct Rows {
+  int64_t first, last;
+};
+
+// Marks the union of the octants' rows, and counts the points once.
+void mark_rows(Rows* rows, int count, uint64_t points) {
+  sort_few(rows, count, [](const Rows& q) { return q.first; });
+  platform::Screen& s = platform::screen();
+  for (int i = 0; i < count;) {
+    Rows run = rows[i];
+    for (++i; i < count && rows[i].first <= run.last + 1; ++i)
+      run.last = std::max(run.last, rows[i].last);
+    s.mark_written(static_cast<int>(run.first), static_cast<int>(run.last), points);
+    points = 0;
+  }
+}
+
+// The clip rectangle lies wholly inside the ring's hole (every outline point
+// has x² + y² ≥ r² − r): even its farthest corner is nearer than that. The
+// fronts that grew past the viewport are dropped here, before anything else,
+// so the test works on the viewport point as given; radii of 2³⁰ and more are
+// left to misses. A centre inside the rectangle needs no more than a radius
+// compare; elsewhere the farthest column is max(x − left, right − x) whichever
+// side x lies on.
+inline bool inside_hole(const ViewClip& c, int x, int y, int r) {
+  if (__builtin_expect(static_cast<uint64_t>(x - c.left) <= static_cast<uint64_t>(c.width) &&
+                           static_cast<uint64_t>(y - c.top) <= static_cast<uint64_t>(c.height),
+                       1))
+    return r >= c.hole_radius;
+  if (r <= 0 || r >= (1 << 30)) return false;
+  const int64_t dx = std::max(x - c.left, c.right - x);
+  const int64_t dy = std::max(y - c.top, c.bottom - y);
+  return std::max(dx, dy) < r && dx * dx + dy * dy < int64_t{r} * (r - 1);
 }
 
 // The bounding box of the circle misses the clip rectangle, or the rectangle
-// lies wholly inside the ring's hole (every outline point has x² + y² ≥ r² − r):
-// then even its farthest corner is nearer than that. Fronts that grew past the
-// viewport are dropped here, so this test is kept to a few multiplications.
+// lies inside the ring's hole, for any radius.
 inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
   if (cx + r < c.left || cx - r > c.right || cy + r < c.top || cy - r > c.bottom) return true;
   // Within the box, so each distance is at most r plus the clip's size.
@@ -139,16 +212,84 @@ inline bool misses(const Clip& c, int64_t cx, int64_t cy, int64_t r) {
 }
 
 // Kept out of line, so that the tests before it stay small where they are
-// inlined.
-[[gnu::noinline]] void draw_octants(const Clip c, int64_t cx, int64_t cy, int64_t r,
+// inlined. The octants' x ranges cut the walk into pieces, each with one set of
+// octants to write; between ranges that do not meet, the walk jumps ahead.
+[[gnu::noinline]] void draw_octants(const Clip& c, int64_t cx, int64_t cy, int64_t r,
                                     uint8_t colour) {
   const Circle k = make_circle(cx, cy, r);
-  for (bool swapped : {false, true})
-    for (int sy : {-1, 1})
-      for (int sx : {-1, 1}) octant(k, c, sx, sy, swapped, colour);
+  int64_t x0[kOctants], x1[kOctants];
+  constexpr int64_t kNone = INT64_MAX;
+  unsigned live = 0;
+  int64_t from = kNone;
+  for (int o = 0; o < kOctants; ++o) {
+    if (!octant_range(k, c, o, x0[o], x1[o])) continue;
+    live |= 1u << o;
+    from = std::min(from, x0[o]);
+  }
+  if (live == 0) return;
+
+  // The y of each octant at its first and last x, for its rows.
+  int64_t y0[kOctants] = {}, y1[kOctants] = {};
+  uint8_t* pixels = platform::screen().pixels_for_write();
+  const int64_t centre = cy * platform::kScreenWidth + cx;
+  uint64_t points = 0;
+  Walk w{};
+  bool walking = false;
+  // Each piece runs from where the last one ended to the next end or start of
+  // an octant's range.
+  while (true) {
+    unsigned mask = 0;
+    int64_t to = kNone, next = kNone;
+    for (int o = 0; o < kOctants; ++o) {
+      if ((live >> o & 1u) == 0) continue;
+      if (x0[o] <= from && from <= x1[o]) {
+        mask |= 1u << o;
+        to = std::min(to, x1[o]);
+      } else if (x0[o] > from) {
+        to = std::min(to, x0[o] - 1);
+        next = std::min(next, x0[o]);
+      }
+    }
+    if (mask == 0) {
+      if (next == kNone) break;
+      from = next;
+      continue;
+    }
+    if (walking && w.x + 1 == from)
+      w.step();
+    else
+      w = Walk::at(k, from);
+    walking = true;
+    for (int o = 0; o < kOctants; ++o)
+      if ((mask >> o & 1u) != 0 && x0[o] == from) y0[o] = w.y;
+    if (mask == 0xffu)
+      write_points<true>(w, to - from + 1, mask, centre, pixels, colour);
+    else
+      write_points<false>(w, to - from + 1, mask, centre, pixels, colour);
+    for (int o = 0; o < kOctants; ++o)
+      if ((mask >> o & 1u) != 0 && x1[o] == to) y1[o] = w.y;
+    points += octants_in(mask) * static_cast<uint64_t>(to - from + 1);
+    from = to + 1;
+  }
+
+  Rows rows[kOctants];
+  int row_count = 0;
+  for (int o = 0; o < kOctants; ++o) {
+    if ((live >> o & 1u) == 0) continue;
+    const int64_t v0 = swapped(o) ? x0[o] : y0[o], v1 = swapped(o) ? x1[o] : y1[o];
+    const int64_t a = cy + sign_y(o) * v0, b = cy + sign_y(o) * v1;
+    const Rows q{std::max<int64_t>(std::min(a, b), c.top),
+                 std::min<int64_t>(std::max(a, b), c.bottom)};
+    if (q.first <= q.last) rows[row_count++] = q;
+  }
+  if (row_count == 0) {
+    platform::screen().mark_written(0, -1, points);
+    return;
+  }
+  mark_rows(rows, row_count, points);
 }
 
-inline void outline(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
+[[gnu::noinline]] void outline(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
   if (r < 0 || c.empty()) return;
   if (r == 0) return plot(c, cx, cy, colour);
   if (misses(c, cx, cy, r)) return;
@@ -174,9 +315,13 @@ void disc(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
 
 }  // namespace
 
+// The clip rectangle is read where it lies, not copied, and the hole is tested
+// first, with the rest out of line: the fronts it drops then cost a handful of
+// instructions each, no saved registers and no jump but the return.
 void circle(int x, int y, int radius) {
+  if (state().started && inside_hole(state().view_clip, x, y, radius)) return;
   if (!ready()) return;
-  outline(clip(), screen_x(x), screen_y(y), radius, state().colour);
+  outline(state().clip, screen_x(x), screen_y(y), radius, state().colour);
 }
 
 // Only the full turn is drawn: a disc in the fill colour inside an outline in

@@ -78,6 +78,7 @@ using platform::gfx::state;
 void setviewport(int left, int top, int right, int bottom, int clip) {
   state().viewport = platform::Viewport{left, top, right, bottom, clip != 0};
   state().clip = platform::gfx::clip_of(state().viewport);
+  state().view_clip = platform::gfx::view_clip_of(state().viewport, state().clip);
 }
 
 void setcolor(int colour) {

@@ -30,11 +30,45 @@ constexpr Clip clip_of(const Viewport& v) {
   return c;
 }
 
+// The clip rectangle in viewport coordinates, wide enough for any viewport,
+// for tests that drop shapes early by the point the caller gave: its corners,
+// its size, and the least radius whose ring's hole (the points nearer than
+// √(r² − r)) holds the whole rectangle for every centre inside it, its
+// diagonal being the farthest any corner can be.
+struct ViewClip {
+  int64_t left, top, right, bottom;
+  int64_t width, height;  // right − left, bottom − top
+  int64_t hole_radius;
+};
+
+// The least r ≥ 1 with r(r − 1) > d, for 0 ≤ d < 2⁴⁰.
+constexpr int64_t least_ring_beyond(int64_t d) {
+  int64_t r = 1;
+  for (int64_t step = int64_t{1} << 20; step > 0; step >>= 1)
+    if ((r + step) * (r + step - 1) <= d) r += step;
+  return r + 1;
+}
+
+constexpr ViewClip view_clip_of(const Viewport& v, const Clip& c) {
+  ViewClip q{int64_t{c.left} - v.left,
+             int64_t{c.top} - v.top,
+             int64_t{c.right} - v.left,
+             int64_t{c.bottom} - v.top,
+             int64_t{c.right} - c.left,
+             int64_t{c.bottom} - c.top,
+             0};
+  // An empty clip rectangle keeps no point: every circle may be dropped.
+  if (c.right >= c.left && c.bottom >= c.top)
+    q.hole_radius = least_ring_beyond(q.width * q.width + q.height * q.height);
+  return q;
+}
+
 struct State {
   bool started = false;
   int result = GRAPHICS_OK;
   Viewport viewport{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
   Clip clip = clip_of(viewport);  // follows the viewport; read by every operation
+  ViewClip view_clip = view_clip_of(viewport, clip);  // follows the clip
   uint8_t colour = 15;
   int fill_pattern = FILL_SOLID;
   uint8_t fill_colour = 15;

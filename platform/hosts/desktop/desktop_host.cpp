@@ -16,8 +16,9 @@ namespace {
 // Long waits pass in steps this long, so the window answers meanwhile.
 constexpr uint64_t kWaitStepNs = 2'000'000;
 constexpr uint64_t kPumpIntervalNs = 1'900'000;
-// The longest single wait on the window's events while there is nothing to do.
-constexpr uint64_t kIdleStepNs = 20'000'000;
+// The longest wait on the display server while nothing happens: a signal is
+// seen within it, and 20 wake-ups a second cost next to nothing.
+constexpr uint64_t kIdleWaitNs = 50'000'000;
 
 bool set(const char* name) {
   const char* value = std::getenv(name);
@@ -155,22 +156,22 @@ void DesktopHost::wait_until(uint64_t ns) {
   }
 }
 
-// Nothing to do until ns: the window's own events wake the host, so an idle or
-// paused window costs next to nothing.
+// Nothing changed at the last poll and no frame waits to be shown: nothing
+// will change before the user acts, so the host waits on the display server's
+// events rather than in short naps, up to the next moment it has something due
+// (the title's return) and at most kIdleWaitNs. A script's timed commands keep
+// the short naps.
 void DesktopHost::idle_until(uint64_t ns) {
-  if (!sdl_started_ || !paused_) {
+  if (!sdl_started_ || player_) {
     wait_until(ns);
     return;
   }
-  const uint32_t seen = panel() != nullptr ? panel()->interruptions() : 0;
-  for (;;) {
-    const uint64_t now = now_ns();
-    if (now >= ns || interrupted_since(seen)) return;
-    const uint64_t step = std::min(ns - now, kIdleStepNs);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(step / 1'000'000) + 1) != 0) handle(event);
-    pump();
-  }
+  uint64_t wait_ns = kIdleWaitNs;
+  const uint64_t now = now_ns();
+  if (title_until_ != 0) wait_ns = std::min(wait_ns, title_until_ > now ? title_until_ - now : 0);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ns / 1'000'000)) != 0) handle(event);
+  pump();
 }
 
 void DesktopHost::present(const Screen& screen) {

@@ -1,4 +1,5 @@
-// Palette conversion of the rows that changed, two pixels per table look-up.
+// Palette conversion of the rows that changed, by the fastest row conversion
+// the processor has.
 #include "platform/hosts/shared/present_converter.h"
 
 #include <algorithm>
@@ -10,11 +11,42 @@ namespace {
 
 constexpr size_t kWidth = kScreenWidth;
 
+rows::RowConversion conversion_of(ConvertPath path) {
+  switch (path) {
+    case ConvertPath::portable:
+      return rows::portable;
+    case ConvertPath::ssse3:
+      return rows::ssse3();
+    case ConvertPath::avx2:
+      return rows::avx2();
+    case ConvertPath::simd128:
+      return rows::simd128();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 PresentConverter::PresentConverter(PixelFormat format)
     : format_(format), shown_(kWidth * kScreenHeight, 0) {
   build_tables();
+  set_path(available_paths().back());
+}
+
+std::vector<ConvertPath> PresentConverter::available_paths() {
+  std::vector<ConvertPath> paths;
+  for (ConvertPath p :
+       {ConvertPath::portable, ConvertPath::ssse3, ConvertPath::avx2, ConvertPath::simd128})
+    if (conversion_of(p) != nullptr) paths.push_back(p);
+  return paths;  // slowest first
+}
+
+bool PresentConverter::set_path(ConvertPath path) {
+  const rows::RowConversion conversion = conversion_of(path);
+  if (conversion == nullptr) return false;
+  path_ = path;
+  convert_row_ = conversion;
+  return true;
 }
 
 void PresentConverter::set_format(PixelFormat format) {
@@ -24,41 +56,26 @@ void PresentConverter::set_format(PixelFormat format) {
 }
 
 void PresentConverter::build_tables() {
-  std::array<uint32_t, kColours> word{};
+  uint32_t word[kColours];
   for (size_t i = 0; i < kColours; ++i) {
     word[i] = format_.opaque | static_cast<uint32_t>(palette_[i].r) << format_.red_shift |
               static_cast<uint32_t>(palette_[i].g) << format_.green_shift |
               static_cast<uint32_t>(palette_[i].b) << format_.blue_shift;
   }
-  for (size_t second = 0; second < kColours; ++second)
-    for (size_t first = 0; first < kColours; ++first)
-      pairs_[second << 4 | first] = uint64_t{word[second]} << 32 | word[first];
+  rows::fill_tables(tables_, word);
 }
 
-void PresentConverter::convert_row(const uint8_t* indices, uint32_t* out) const {
-  for (size_t x = 0; x < kWidth; x += 2) {
-    const uint64_t both = pairs_[(indices[x + 1] & 15u) << 4 | (indices[x] & 15u)];
-    std::memcpy(out + x, &both, sizeof both);
-  }
-}
-
-void PresentConverter::write_row(const uint8_t* indices, uint32_t* out, size_t pitch,
+void PresentConverter::write_row(const uint8_t* indices, uint8_t* kept, uint32_t* out, size_t pitch,
                                  size_t scale) const {
-  if (scale == 1) {
-    convert_row(indices, out);
-    return;
-  }
-  line_.resize(kWidth * scale);
-  convert_row(indices, line_.data());  // the first kWidth words, then spread
-  for (size_t x = kWidth; x-- > 0;) std::fill_n(&line_[x * scale], scale, line_[x]);
-  for (size_t i = 0; i < scale; ++i)
-    std::memcpy(out + i * pitch, line_.data(), kWidth * scale * sizeof(uint32_t));
+  convert_row_(indices, kept, out, tables_, scale);
+  for (size_t i = 1; i < scale; ++i)
+    std::memcpy(out + i * pitch, out, kWidth * scale * sizeof(uint32_t));
 }
 
 void PresentConverter::redraw(uint32_t* target, size_t pitch, int scale) const {
   const auto k = static_cast<size_t>(scale < 1 ? 1 : scale);
   for (size_t y = 0; y < static_cast<size_t>(kScreenHeight); ++y)
-    write_row(&shown_[y * kWidth], target + y * k * pitch, pitch, k);
+    write_row(&shown_[y * kWidth], nullptr, target + y * k * pitch, pitch, k);
 }
 
 RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t pitch, int scale) {
@@ -78,9 +95,7 @@ RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t
     uint8_t* kept = &shown_[static_cast<size_t>(y) * kWidth];
     const uint8_t* now = screen.row(y);
     if (!all && std::memcmp(kept, now, kWidth) == 0) continue;
-    std::memcpy(kept, now, kWidth);
-
-    write_row(kept, target + static_cast<size_t>(y) * k * pitch, pitch, k);
+    write_row(now, kept, target + static_cast<size_t>(y) * k * pitch, pitch, k);
     ++rows_converted_;
     band.first = std::min(band.first, y);
     band.end = y + 1;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/device/screen.h"
+#include "platform/hosts/shared/present_rows.h"
 
 namespace platform {
 
@@ -34,6 +35,9 @@ struct RowBand {
   bool empty() const { return end <= first; }
 };
 
+// How rows are converted: portably, or by the processor's byte shuffles.
+enum class ConvertPath : uint8_t { portable, ssse3, avx2, simd128 };
+
 class PresentConverter {
  public:
   explicit PresentConverter(PixelFormat format = kXrgb);
@@ -53,6 +57,13 @@ class PresentConverter {
   void set_format(PixelFormat format);
   PixelFormat format() const { return format_; }
 
+  // The fastest path this build and processor have is chosen at construction;
+  // another can be asked for, to compare them. False, and nothing changed, for
+  // a path not available here.
+  bool set_path(ConvertPath path);
+  ConvertPath path() const { return path_; }
+  static std::vector<ConvertPath> available_paths();
+
   const uint8_t* shown_pixels() const { return shown_.data(); }
   const std::array<Rgb8, kColours>& shown_palette() const { return palette_; }
   // Rows converted since construction: what a present cost.
@@ -60,18 +71,19 @@ class PresentConverter {
 
  private:
   void build_tables();
-  void convert_row(const uint8_t* indices, uint32_t* out) const;
-  // One kept row as a band of scale × scale blocks at out.
-  void write_row(const uint8_t* indices, uint32_t* out, size_t pitch, size_t scale) const;
+  // One row as a band of scale × scale blocks at out: converted into its first
+  // line, then copied into the others; the indices kept on the way unless kept
+  // is null.
+  void write_row(const uint8_t* indices, uint8_t* kept, uint32_t* out, size_t pitch,
+                 size_t scale) const;
 
   PixelFormat format_;
   bool everything_ = true;
   std::vector<uint8_t> shown_;
   std::array<Rgb8, kColours> palette_{};
-  // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
-  // the first in the low half, as little-endian memory puts it first.
-  std::array<uint64_t, kColours * kColours> pairs_{};
-  mutable std::vector<uint32_t> line_;  // one converted row, for scales above 1
+  rows::Tables tables_{};
+  ConvertPath path_ = ConvertPath::portable;
+  rows::RowConversion convert_row_ = rows::portable;
   uint64_t rows_converted_ = 0;
 };
 

@@ -1,0 +1,42 @@
+// The row conversions a present converter chooses from: one screen row of
+// colour indices into kScreenWidth × scale 32-bit words, each index through the
+// palette's words and spread over scale words, the indices kept on the way
+// when kept is not null (the converter's copy of what it showed): only the
+// parts that differ are written there, as most rows converted again for a new
+// palette or target hold what was kept already. The portable one runs anywhere;
+// the others use the processor's byte shuffles, sixteen table entries wide, and
+// give the same words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::rows {
+
+// The palette's words in every shape a conversion reads them.
+struct Tables {
+  uint32_t words[16];
+  // Byte k of every word, by index: what a byte shuffle looks up.
+  alignas(16) uint8_t planes[4][16];
+  // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
+  // the first in the low half, as little-endian memory puts it first.
+  uint64_t pairs[256];
+  // One pixel's word twice, for scales 2 and 3.
+  uint64_t doubles[16];
+  // Every word has the same top byte.
+  bool uniform_top;
+};
+
+void fill_tables(Tables& t, const uint32_t (&words)[16]);
+
+using RowConversion = void (*)(const uint8_t* indices, uint8_t* kept, uint32_t* out,
+                               const Tables& t, size_t scale);
+
+void portable(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t, size_t scale);
+
+// Null where the build or the processor lacks the instructions.
+RowConversion ssse3();
+RowConversion avx2();
+RowConversion simd128();
+
+}  // namespace platform::rows
