@@ -30,9 +30,11 @@ void uso(std::FILE* out) {
       "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
       "pause, F7 and F8 halve and double the speed.\n"
       "\n"
-      "Lessons: SORGENTI_LESSON=faster_than_wave sorgenti-e-fronti; their scripts and\n"
-      "a template for one's own are in " SORGENTI_LESSONS_DIR "\n"
-      "Guide: " SORGENTI_GUIDE_DIR "/README.md, in Italian guida.md, and\n"
+      "Lessons: SORGENTI_LESSON=faster_than_wave sorgenti-e-fronti; their scripts are\n"
+      "in " SORGENTI_LESSONS_DIR
+      "/, with template.script for one's own\n"
+      "Guide: " SORGENTI_GUIDE_DIR
+      "/README.md, in Italian guida.md, and\n"
       "man 6 sorgenti-e-fronti\n",
       out);
 }
