@@ -93,6 +93,9 @@ bool DesktopHost::open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Before SDL's video starts: SDL keeps the handler it finds and puts it back
+  // before it closes its displays, which is when a stale wake-up is reported.
+  ignore_stale_wakeups();
   int started = 0;
   {
     QuietStderr quiet;
@@ -107,7 +110,6 @@ bool DesktopHost::open(std::string& error) {
     error = no_display(nullptr);
     return false;
   }
-  ignore_stale_wakeups();
   if (!window_.open(words_.title, error)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;

@@ -1,10 +1,7 @@
 #include "platform/hosts/desktop/x11_errors.h"
 
-#include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
-
-#include <cstring>
 
 namespace platform::desktop {
 namespace {
@@ -19,8 +16,6 @@ int on_error(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void ignore_stale_wakeups() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
   const XErrorHandler before = XSetErrorHandler(on_error);
   if (before != on_error) previous = before;
 }

@@ -8,7 +8,8 @@
 
 namespace platform::desktop {
 
-// Once the video subsystem runs; does nothing on other displays than X11.
+// Before SDL's video subsystem starts, which keeps the handler it finds and
+// puts it back before closing its displays. Costs nothing on other displays.
 void ignore_stale_wakeups();
 
 }  // namespace platform::desktop
