@@ -110,6 +110,8 @@ def main(argv):
                                     script_tag(glue),
             'sorgenti.js': script_tag(open(page_js, encoding='utf-8').read()),
         }
+        # The program is inside the file: nothing to fetch ahead of it.
+        page = re.sub(r'\s*<link rel="preload"[^>]*>', '', page)
         for name, inlined in scripts.items():
             tag = '<script src="%s"></script>' % name
             if tag not in page:
