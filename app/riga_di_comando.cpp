@@ -17,19 +17,25 @@ void uso(std::FILE* out) {
       "cone. The program takes no arguments; it reads these settings from the\n"
       "environment:\n"
       "  SORGENTI_HOST=desktop|headless  the window (the default), or no window\n"
+      "  SORGENTI_LESSON=NAME            play a prepared lesson beside the user: at_rest,\n"
+      "                                  slower_than_wave, faster_than_wave, accelerating\n"
+      "  SORGENTI_VALUES=\"V;A;T;O\"       enter the four values and start the animation\n"
       "  SORGENTI_SCRIPT=FILE            replay an input script, headless unless\n"
       "                                  SORGENTI_HOST=desktop\n"
+      "  SORGENTI_OUTPUT=DIR             where screenshots and recordings go\n"
+      "  SORGENTI_SCALE=whole            whole scales in full screen too\n"
       "  SORGENTI_SPEED=N                the emulated PC's speed: 1 normal, 2 twice as\n"
       "                                  fast, 0 as fast as possible\n"
       "\n"
-      "Keys of the window: F11 full screen, F12 screenshot, Pause or F9 pause,\n"
-      "F7 and F8 halve and double the speed.\n"
+      "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
+      "pause, F7 and F8 halve and double the speed.\n"
       "\n"
-      "Lessons: " SORGENTI_LESSONS_DIR
-      "/*.script, e.g.\n"
-      "  SORGENTI_HOST=desktop SORGENTI_SCRIPT=" SORGENTI_LESSONS_DIR
-      "/at_rest.script sorgenti-e-fronti\n"
-      "Guide: " SORGENTI_GUIDE_DIR "/README.md and man 6 sorgenti-e-fronti\n",
+      "Lessons: SORGENTI_LESSON=faster_than_wave sorgenti-e-fronti; their scripts are\n"
+      "in " SORGENTI_LESSONS_DIR
+      "/, with template.script for one's own\n"
+      "Guide: " SORGENTI_GUIDE_DIR
+      "/README.md, in Italian guida.md, and\n"
+      "man 6 sorgenti-e-fronti\n",
       out);
 }
 

@@ -8,30 +8,13 @@
 #include "app/animazione.h"
 #include "app/stato.h"
 #include "bench/support/bench_machine.h"
-#include "platform/device/coprocessor.h"
 
 namespace {
 
 // The state of a moving run (velox_s 3, velox_o 2, tempo 1) when its front n is
-// emitted, computed as the run computes it.
+// emitted.
 void real_run_fronts(int16_t n) {
-  velox_s = 3;
-  accel_s = 0;
-  tempo = 1;
-  velox_o = 2;
-  sx = 25;
-  no = 0;
-  float ac = 0;
-  for (int16_t wave = 1; wave <= n; ++wave) {
-    ++no;
-    o[no] = {sx, 0};
-    if (wave == n) break;
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
-      ac = extended::step_tenth(ac);
-      sx = extended::move_to_int16(sx, accel_s, ac, velox_s);
-      cresci_fronti();
-    }
-  }
+  emitted_fronts({3, 0, 1, 2}, 25, n, false);
 }
 
 void frame(benchmark::State& state, void (*fronts)(int16_t)) {

@@ -1,8 +1,9 @@
 // Figures of the browser page: the size of what a browser loads (raw and
 // gzipped), the time from page load to the first frame on the canvas, and the
 // CPU that headless Chromium uses per second of wall time while the program
-// waits in its main loop and while it animates, and while a plain JavaScript
-// drawer (bench/web_peer) animates the same scene, by arc and by midpoint.
+// waits in its main loop, while it animates and while it animates recorded
+// (F10), and while a plain JavaScript drawer (bench/web_peer) animates the same
+// scene, by arc and by midpoint; and the size of that 10-second recording's GIF.
 //
 // Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL
 import { execFileSync } from 'node:child_process';
@@ -61,7 +62,7 @@ const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encodin
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 const root = process.pid;  // chromium runs under this script; its own CPU is left out
 
-async function measure(page, what) {
+async function measure(page, what, seconds = SECONDS) {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
   const metric = async () => {
@@ -70,7 +71,7 @@ async function measure(page, what) {
   };
   const presents = () => page.evaluate(() => window.sorgenti.presents);
   const m0 = await metric(), c0 = cpuSeconds(root), p0 = await presents(), t0 = Date.now();
-  await page.waitForTimeout(SECONDS * 1000);
+  await page.waitForTimeout(seconds * 1000);
   const m1 = await metric(), c1 = cpuSeconds(root), p1 = await presents();
   const wall = (Date.now() - t0) / 1000;
   const pct = (x) => `${(100 * x / wall).toFixed(1)} %`;
@@ -119,6 +120,14 @@ try {
   await click(70, 90);  // DISEGNA ONDA
   await page.waitForTimeout(1000);
   await measure(page, 'animating');
+
+  await page.keyboard.press('F10');
+  await measure(page, 'animating while recording', 10);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+                                        page.keyboard.press('F10')]);
+  const gif = readFileSync(await download.path());
+  console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
+              `${gzipSync(gif, { level: 9 }).length} gzipped`);
   await page.close();
 
   // ---- The plain JavaScript drawer of the same scene, measured alike.

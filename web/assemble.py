@@ -4,10 +4,15 @@
   assemble.py site   TEMPLATE GUIDE OUT_HTML
       the served page: the template with the teachers' guide in it; the glue,
       the .wasm and sorgenti.js stay files beside it.
-  assemble.py single TEMPLATE GUIDE OUT_HTML PAGE_JS GLUE_JS WASM
-      one file that opens from disk: the same page with its scripts and the
-      program's WebAssembly (base64) inside it.
+  assemble.py single TEMPLATE GUIDE OUT_HTML WASM SCRIPT...
+      one file that opens from disk: the same page with its scripts (each
+      SCRIPT in place of the <script src> of its file name) and the program's
+      WebAssembly (base64, before the glue) inside it.
+  assemble.py classic MODULE_JS NAME OUT_JS
+      an ES module that imports nothing as a classic script: its code in a
+      function of its own, its exports as the properties of window.NAME.
 """
+import os
 import base64
 import html
 import re
@@ -97,19 +102,49 @@ def script_tag(source):
     return '<script>\n%s\n</script>' % source.replace('</script', '<\\/script')
 
 
+def classic(module_js, name):
+    """The module's closing export list becomes an object on window; any
+    other import or export would be lost, so it is refused."""
+    source = open(module_js, encoding='utf-8').read()
+    match = re.search(r'export\s*\{([^}]*)\}\s*;?\s*$', source)
+    if not match:
+        sys.exit('assemble.py: %s does not end with an export list' % module_js)
+    body = source[:match.start()]
+    if re.search(r'(^|[;}\s])(import|export)[\s{*]', body):
+        sys.exit('assemble.py: %s imports or exports elsewhere' % module_js)
+    names = []
+    for item in match.group(1).split(','):
+        parts = item.split()
+        if len(parts) == 1:
+            names.append('%s: %s' % (parts[0], parts[0]))
+        elif len(parts) == 3 and parts[1] == 'as':
+            names.append('%s: %s' % (parts[2], parts[0]))
+        else:
+            sys.exit('assemble.py: %s: cannot read the export "%s"' % (module_js, item))
+    return '(function () {\n%s\nwindow.%s = { %s };\n})();\n' % (
+        body.rstrip(), name, ', '.join(names))
+
+
 def main(argv):
+    if argv[1] == 'classic':
+        module_js, name, out = argv[2:5]
+        with open(out, 'w', encoding='utf-8') as f:
+            f.write(classic(module_js, name))
+        return
     mode, template, guide, out = argv[1:5]
     page = open(template, encoding='utf-8').read()
     page = page.replace('<!-- guida -->', guide_html(open(guide, encoding='utf-8').read()))
     if mode == 'single':
-        page_js, glue_js, wasm = argv[5:8]
+        wasm = argv[5]
         wasm64 = base64.b64encode(open(wasm, 'rb').read()).decode('ascii')
-        glue = open(glue_js, encoding='utf-8').read()
-        scripts = {
-            'sorgenti-e-fronti.js': script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' +
-                                    script_tag(glue),
-            'sorgenti.js': script_tag(open(page_js, encoding='utf-8').read()),
-        }
+        scripts = {}
+        for path in argv[6:]:
+            name = os.path.basename(path)
+            scripts[name] = script_tag(open(path, encoding='utf-8').read())
+        glue = 'sorgenti-e-fronti.js'
+        if glue not in scripts:
+            sys.exit('assemble.py: the glue, %s, is not among the scripts' % glue)
+        scripts[glue] = script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' + scripts[glue]
         # The program is inside the file: nothing to fetch ahead of it.
         page = re.sub(r'\s*<link rel="preload"[^>]*>', '', page)
         for name, inlined in scripts.items():
@@ -117,6 +152,9 @@ def main(argv):
             if tag not in page:
                 sys.exit('assemble.py: %s has no %s' % (template, tag))
             page = page.replace(tag, inlined)
+        left = re.search(r'<script src="[^"]*"', page)
+        if left:
+            sys.exit('assemble.py: nothing given for %s' % left.group(0))
     with open(out, 'w', encoding='utf-8') as f:
         f.write(page)
 

@@ -1,10 +1,11 @@
 // The page around the program: starts the machine, hands it the canvas, the
 // mouse, touches, the keyboard and the speaker, and keeps the host keys for
-// itself (and gives them buttons). The machine's side is
-// platform/hosts/web/web_host.cpp. A classic script, like the glue before it,
-// so that the page also works opened from a file: the single-file page
-// carries the program's WebAssembly in SORGENTI_WASM (base64).
-/* global createMachine */
+// itself (and gives them buttons); recording.js records and replays. The
+// machine's side is platform/hosts/web/web_host.cpp. A classic script, like the
+// glue and recording.js before it, so that the page also works opened from a
+// file: the single-file page carries the program's WebAssembly in
+// SORGENTI_WASM (base64).
+/* global createMachine, pageRecording */
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -87,7 +88,7 @@ let titleTimer = 0;
 function flashTitle(text) {
   document.title = `${TITLE} — ${text}`;
   clearTimeout(titleTimer);
-  titleTimer = setTimeout(() => { document.title = TITLE; }, 2000);
+  titleTimer = setTimeout(() => { document.title = recording.title(); }, 2000);
 }
 
 const speedText = (s) => s === 0 ? 'velocità massima'
@@ -115,11 +116,10 @@ const page = {
   pointerVisible(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
   tone,
   paused(paused) {
-    status.textContent = paused ? 'In pausa: F9 per riprendere.' : '';
     pauseButton.setAttribute('aria-pressed', String(paused));
     pauseButton.firstChild.textContent = paused ? 'Riprendi ' : 'Pausa ';
-    if (paused) flashTitle('in pausa');
-    else document.title = TITLE;
+    clearTimeout(titleTimer);
+    recording.paused(paused);
   },
   speed(s) {
     flashTitle(speedText(s));
@@ -137,6 +137,14 @@ const page = {
     });
   },
 };
+
+const recording = pageRecording.attachRecording({
+  page, machine: () => machine, status, title: TITLE,
+  buttons: { record: document.getElementById('registra'),
+             script: document.getElementById('scarica'),
+             open: document.getElementById('apri') },
+  chooser: document.getElementById('scelta'),
+});
 
 // The screen. In full screen it fills the screen as far as 4:3 allows (the
 // browser's nearest-neighbour scaling spreads the pixels), or at a whole scale
@@ -284,27 +292,19 @@ const CONTROL = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
 const SCAN = {
   ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
   Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F10: 68,
+  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64,
 };
 
 function screenshot() {
-  const t = new Date();
-  const two = (n) => String(n).padStart(2, '0');
-  const name = `sorgenti-e-fronti-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
-    `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}.png`;
-  canvas.toBlob((blob) => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
-  }, 'image/png');
+  const name = recording.fileName('.png');
+  canvas.toBlob((blob) => pageRecording.download(blob, name), 'image/png');
 }
 
 const HOST_KEYS = {
   F7: () => call('sorgenti_speed_step', -1),
   F8: () => call('sorgenti_speed_step', 1),
   F9: () => call('sorgenti_toggle_pause'),
+  F10: () => recording.toggle(),
   Pause: () => call('sorgenti_toggle_pause'),
   F11: () => (document.fullscreenElement ? document.exitFullscreen() : box.requestFullscreen()),
   F12: screenshot,
@@ -383,6 +383,10 @@ for (const button of document.querySelectorAll('#comandi button[data-tasto]')) {
     typing.focus();
   });
 }
+for (const button of [document.getElementById('scarica'), document.getElementById('apri')]) {
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
+  button.addEventListener('click', () => typing.focus());
+}
 let stopHeld = false;
 function releaseStop() {
   if (!stopHeld) return;
@@ -411,9 +415,10 @@ function ended(code) {
   stats.exitStatus = code;
   tone(0);
   canvas.style.cursor = 'default';
-  status.textContent = code === 0
+  recording.ended();
+  recording.note(code === 0
     ? 'Il programma è terminato. Ricaricare la pagina per ricominciare.'
-    : `Il programma è terminato con stato ${code}. ${lastError}`;
+    : `Il programma è terminato con stato ${code}. ${lastError}`);
 }
 
 // What the address asks for: ?lezione=NAME plays a lesson, ?valori=V;A;T;O
@@ -444,7 +449,10 @@ if (query.has('valori')) {
 const address = document.getElementById('indirizzo');
 address.value = location.href;
 address.addEventListener('focus', () => address.select());
-const startMessage = problems.length ? `${problems.join(' ')} Il programma parte come al solito.`
+// A lesson opened on the page (recording.js) comes before them all.
+const startMessage = recording.lesson
+  ? `Lezione «${recording.lesson}» in corso: mouse e tastiera restano vostri in ogni momento.`
+  : problems.length ? `${problems.join(' ')} Il programma parte come al solito.`
   : asked.SORGENTI_LESSON ? 'Lezione in corso: mouse e tastiera restano vostri in ogni momento.'
   : '';
 
@@ -461,7 +469,7 @@ const config = {
   },
   preRun: [(m) => {
     if (query.has('speed')) m.ENV.SORGENTI_SPEED = query.get('speed');
-    Object.assign(m.ENV, asked);
+    if (!recording.prepare(m)) Object.assign(m.ENV, asked);
   }],
 };
 if (window.SORGENTI_WASM) {
@@ -474,7 +482,7 @@ if (window.SORGENTI_WASM) {
 // starts, before the promise settles.
 machine = config;
 fit();
-status.textContent = startMessage;
+recording.note(startMessage);
 stats.startProblems = problems;
 canvas.focus();
 // main runs asynchronously, sleeping whenever it waits; the promise settles
@@ -482,6 +490,10 @@ canvas.focus();
 createMachine(config)
   .then(() => machine.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }))
   .then(ended, (error) => {
-    if (error && error.name === 'ExitStatus') ended(error.status);
-    else status.textContent = `Il programma si è fermato: ${error}`;
+    if (error && error.name === 'ExitStatus') {
+      ended(error.status);
+    } else {
+      recording.ended();
+      recording.note(`Il programma si è fermato: ${error}`);
+    }
   });

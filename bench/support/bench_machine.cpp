@@ -40,16 +40,26 @@ void wrapped_fronts(int16_t n) {
   for (int16_t k = 1; k <= n; ++k) o[k] = {300, static_cast<int16_t>(32767 - k % 50)};
 }
 
-void still_run_fronts(int16_t n) {
-  velox_s = 0;
-  accel_s = 0;
-  tempo = 0.3f;
-  velox_o = 2;
-  sx = 300;
+void emitted_fronts(const RunValues& values, int16_t start_x, int16_t n, bool interval_after_last) {
+  velox_s = values.velox_s;
+  accel_s = values.accel_s;
+  tempo = values.tempo;
+  velox_o = values.velox_o;
+  sx = start_x;
   no = 0;
+  float ac = 0;
   for (int16_t wave = 1; wave <= n; ++wave) {
     ++no;
     o[no] = {sx, 0};
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) cresci_fronti();
+    if (wave == n && !interval_after_last) break;
+    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
+      ac = extended::step_tenth(ac);
+      sx = extended::move_to_int16(sx, accel_s, ac, velox_s);
+      cresci_fronti();
+    }
   }
+}
+
+void still_run_fronts(int16_t n) {
+  emitted_fronts({0, 0, 0.3f, 2}, 300, n, true);
 }

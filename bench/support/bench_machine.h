@@ -25,6 +25,16 @@ void animation_viewport();
 // so that none of them touches it.
 void wrapped_fronts(int16_t n);
 
+// The four values of a run.
+struct RunValues {
+  float velox_s, accel_s, tempo, velox_o;
+};
+
+// The wave table of a run with these values, its source starting at start_x,
+// when its front n is emitted (and, with interval_after_last, after that
+// front's interval of frames too), computed as the run computes it.
+void emitted_fronts(const RunValues& values, int16_t start_x, int16_t n, bool interval_after_last);
+
 // The wave table after n emissions of a still run with the propagation speed 2
 // and the interval 0.3 (four frames, 8 pixels a front), each followed by its
 // interval of frames, computed as the run computes it.

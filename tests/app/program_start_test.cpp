@@ -50,8 +50,8 @@ TEST_F(ProgramStart, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
   EXPECT_EQ(help.out.rfind("Usage: sorgenti-e-fronti [--help | --version]\n", 0), 0u) << help.out;
-  for (const char* part : {"SORGENTI_HOST", "SORGENTI_SCRIPT", "SORGENTI_SPEED", "F11", "F12",
-                           "/lessons/", "man 6 sorgenti-e-fronti"}) {
+  for (const char* part : {"SORGENTI_HOST", "SORGENTI_LESSON", "SORGENTI_SCRIPT", "SORGENTI_SPEED",
+                           "F10", "F11", "F12", "/lessons/", "man 6 sorgenti-e-fronti"}) {
     EXPECT_TRUE(has(help.out, part)) << part;
   }
 

@@ -1,6 +1,6 @@
 // Reads an animated GIF into the screens a viewer shows: every frame laid over
-// the ones before (no transparency, no disposal: what both recorders write),
-// as RGB, with its delay in centiseconds.
+// the ones before (its transparent pixels leave what was there; no disposal:
+// what both recorders write), as RGB, with its delay in centiseconds.
 import { readFileSync } from 'node:fs';
 
 function lzw(data, minimum, pixels) {
@@ -49,7 +49,7 @@ export function readGif(path) {
   }
   const canvas = new Uint8Array(width * height * 3);
   const frames = [];
-  let delay = 0;
+  let delay = 0, transparent = -1;
   const blocks = () => {
     const parts = [];
     while (f[at] !== 0) { parts.push(f.subarray(at + 1, at + 1 + f[at])); at += 1 + f[at]; }
@@ -61,7 +61,10 @@ export function readGif(path) {
       const label = f[at + 1];
       at += 2;
       const body = blocks();
-      if (label === 0xf9) delay = body.readUInt16LE(1);
+      if (label === 0xf9) {
+        delay = body.readUInt16LE(1);
+        transparent = body[0] & 1 ? body[3] : -1;
+      }
     } else if (f[at] === 0x2c) {
       const left = f.readUInt16LE(at + 1), top = f.readUInt16LE(at + 3);
       const w = f.readUInt16LE(at + 5), h = f.readUInt16LE(at + 7), flags = f[at + 9];
@@ -76,11 +79,13 @@ export function readGif(path) {
       const indices = lzw(blocks(), minimum, w * h);
       for (let y = 0; y < h; ++y) {
         for (let x = 0; x < w; ++x) {
+          if (indices[y * w + x] === transparent) continue;
           const i = indices[y * w + x] * 3, o = ((top + y) * width + left + x) * 3;
           canvas[o] = map[i]; canvas[o + 1] = map[i + 1]; canvas[o + 2] = map[i + 2];
         }
       }
       frames.push({ rgb: canvas.slice(), delay });
+      transparent = -1;
     } else {
       throw new Error(`${path}: not a GIF block at ${at}`);
     }

@@ -1,22 +1,27 @@
-// A recording made on the page and replayed by the native program: F10 (with a
-// pause and a speed change inside) downloads a GIF, "Scarica lo script" its
+// A recording made on the page and replayed by the native program: F10 starts
+// it, the Registra button (its label changed meanwhile) stops it, with a pause
+// and a speed change inside, and downloads a GIF, "Scarica lo script" its
 // script; the script replayed headless makes the GIF's frames (the screens
 // that wait for input exactly, every animation frame one the replay draws).
-// Then "Apri lezione" replays a prepared lesson on the page, which goes on
-// under the user's hands when its lines run out.
+// Then a prepared lesson, opened with "Apri lezione" (or dropped on the page,
+// with --drop), replays on the page, which goes on under the user's hands when
+// its lines run out.
 //
-// Usage: node recording.mjs URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
+// Usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
 import { spawnSync, execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { readGif } from './gif.mjs';
 
-const [url, binary, lesson, outArg] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const dropped = args[0] === '--drop';
+const [url, binary, lesson, outArg] = dropped ? args.slice(1) : args;
 if (!url || !binary || !lesson) {
-  console.error('usage: node recording.mjs URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]');
+  console.error('usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]');
   process.exit(2);
 }
 const out = outArg || mkdtempSync(join(tmpdir(), 'sorgenti-recording-'));
@@ -108,7 +113,11 @@ try {
   }
   check(await cursorBecomes(true), 'the values are entered');
 
+  const recordButton = page.locator('#registra');
   await page.keyboard.press('F10');
+  check(await recordButton.getAttribute('aria-pressed') === 'true' &&
+        (await recordButton.textContent()).startsWith('Ferma la registrazione'),
+        'the Registra button shows the recording');
   check(await statusHas('(registrazione 0:0'), 'the status line says it records');
   await click(70, 90);  // DISEGNA ONDA
   await page.waitForTimeout(1000);
@@ -124,12 +133,15 @@ try {
   await page.mouse.up({ button: 'right' });
   check(await cursorBecomes(true), 'the right button ends the animation');
   await page.waitForTimeout(300);
-  const [gifDownload] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F10')]);
+  const [gifDownload] = await Promise.all([page.waitForEvent('download'), recordButton.click()]);
   const gifName = gifDownload.suggestedFilename();
-  check(/^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(gifName), `F10 again downloads a dated GIF (${gifName})`);
+  check(/^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(gifName),
+        `the button stops it and downloads a dated GIF (${gifName})`);
+  check(await recordButton.getAttribute('aria-pressed') === 'false', 'and is Registra again');
   await gifDownload.saveAs(join(out, gifName));
+  const scriptButton = page.getByRole('button', { name: 'Scarica lo script' });
   const [scriptDownload] = await Promise.all([page.waitForEvent('download'),
-                                              page.getByText('Scarica lo script').click()]);
+                                              scriptButton.click()]);
   const scriptName = scriptDownload.suggestedFilename();
   check(scriptName === gifName.replace(/\.gif$/, '.script'), `"Scarica lo script" downloads ${scriptName}`);
   await scriptDownload.saveAs(join(out, scriptName));
@@ -152,8 +164,47 @@ try {
   const missing = recorded.filter((f) => !drawn.has(part(f.rgb, true))).length;
   check(missing === 0, `every animation frame is one the replay draws (${missing} not)`);
 
+  // The browser's own decoder shows the same screens: the frames after the
+  // first hold only what changed, the rest transparent over the frame before.
+  const decoded = await page.evaluate(async (gif64) => {
+    const bytes = Uint8Array.from(atob(gif64), (c) => c.charCodeAt(0));
+    const decoder = new ImageDecoder({ data: bytes, type: 'image/gif' });
+    await decoder.tracks.ready;
+    const count = decoder.tracks.selectedTrack.frameCount;
+    const canvas = new OffscreenCanvas(640, 480);
+    const context = canvas.getContext('2d');
+    const screens = [];
+    for (let i = 0; i < count; ++i) {
+      const { image } = await decoder.decode({ frameIndex: i });
+      context.drawImage(image, 0, 0);
+      image.close();
+      const rgba = context.getImageData(0, 0, 640, 480).data;
+      const rgb = new Uint8Array(640 * 480 * 3);
+      for (let p = 0; p < 640 * 480; ++p) rgb.set(rgba.subarray(4 * p, 4 * p + 3), 3 * p);
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', rgb));
+      screens.push(Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''));
+    }
+    return screens;
+  }, readFileSync(join(out, gifName)).toString('base64'));
+  const ours = recorded.map((f) => createHash('sha256').update(f.rgb).digest('hex'));
+  const unlike = ours.filter((s, i) => s !== decoded[i]).length;
+  check(decoded.length === ours.length && unlike === 0,
+        `Chromium decodes the same ${decoded.length} screens (${unlike} differ)`);
+
   // A prepared lesson, opened on the page: replayed, then left to the user.
-  await page.locator('input[type=file]').setInputFiles(lesson);
+  const reloaded = page.waitForEvent('load');
+  if (dropped) {
+    await page.evaluate(([name, text]) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], name, { type: 'text/plain' }));
+      document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true,
+                                                          cancelable: true }));
+    }, [basename(lesson), readFileSync(lesson, 'utf8')]);
+  } else {
+    await page.locator('input[type=file]').setInputFiles(lesson);
+  }
+  await reloaded;
+  check(await statusHas(`Lezione «${basename(lesson)}» in corso`), 'the page names the lesson');
   await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
   check(await cursorBecomes(false), 'the lesson starts its animation');
   await page.waitForTimeout(5000);

@@ -8,6 +8,7 @@
 #include "platform/hosts/desktop/desktop.h"
 #include "platform/hosts/desktop/input.h"
 #include "platform/hosts/desktop/quiet_stderr.h"
+#include "platform/hosts/desktop/x11_errors.h"
 #include "platform/hosts/shared/typed_text.h"
 
 namespace platform::desktop {
@@ -106,6 +107,7 @@ bool DesktopHost::open(std::string& error) {
     error = no_display(nullptr);
     return false;
   }
+  ignore_stale_wakeups();
   if (!window_.open(words_.title, error)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -126,10 +128,12 @@ void DesktopHost::close() {
   files_.close();
   speaker_.close();
   window_.close();
+  // Marked closed first: a handler that ends the program from inside SDL's
+  // shutdown comes back here through the machine's destructor.
   if (sdl_started_) {
+    sdl_started_ = false;
     SDL_StopTextInput();
     SDL_Quit();
-    sdl_started_ = false;
   }
 }
 
