@@ -145,6 +145,8 @@ def main(argv):
         if glue not in scripts:
             sys.exit('assemble.py: the glue, %s, is not among the scripts' % glue)
         scripts[glue] = script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' + scripts[glue]
+        # The program is inside the file: nothing to fetch ahead of it.
+        page = re.sub(r'\s*<link rel="preload"[^>]*>', '', page)
         for name, inlined in scripts.items():
             tag = '<script src="%s"></script>' % name
             if tag not in page:
