@@ -12,6 +12,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { readPng } from './png.mjs';
+import { blockNetwork, openProgram } from './pages.mjs';
 
 const [served, single, binary, outArg] = process.argv.slice(2);
 if (!served || !single || !binary) {
@@ -92,19 +93,8 @@ async function open(url, options = {}) {
     hasTouch: !!options.touch,
     acceptDownloads: true,
   });
-  const leaked = [];
-  if (url.startsWith('file:')) {
-    await context.route('**/*', (route) => {
-      const asked = route.request().url();
-      if (asked.startsWith('file:') || asked.startsWith('data:')) return route.continue();
-      leaked.push(asked);
-      return route.abort();
-    });
-  }
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e}`));
-  await page.goto(url);
-  await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  const leaked = url.startsWith('file:') ? await blockNetwork(context) : [];
+  const page = await openProgram(context, url);
   await page.waitForTimeout(options.settle ?? 300);
   const canvas = page.locator('#video');
   const t = {

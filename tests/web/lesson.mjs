@@ -14,6 +14,7 @@ import { join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { readPng } from './png.mjs';
+import { blockNetwork, openProgram } from './pages.mjs';
 
 const [url, binary, outArg] = process.argv.slice(2);
 if (!url || !binary) {
@@ -139,27 +140,8 @@ try {
   // Large enough for the screen at scale 2, so the mapping of the pointer
   // through the page's scaling is part of the test.
   const context = await browser.newContext({ viewport: { width: 1500, height: 1150 } });
-  const requested = [];
-  if (url.startsWith('file:')) {
-    await context.route('**/*', (route) => {
-      const asked = route.request().url();
-      if (asked.startsWith('file:') || asked.startsWith('data:')) return route.continue();
-      requested.push(asked);
-      return route.abort();
-    });
-  }
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e}`));
-  for (let attempt = 0; ; ++attempt) {
-    try {
-      await page.goto(url);
-      break;
-    } catch (e) {
-      if (attempt >= 20) throw e;
-      await page.waitForTimeout(250);
-    }
-  }
-  await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  const requested = url.startsWith('file:') ? await blockNetwork(context) : [];
+  const page = await openProgram(context, url);
   const firstFrame = await page.evaluate(() => window.sorgenti.firstFrameMs);
   console.log(`     first frame ${firstFrame.toFixed(0)} ms after the page started loading`);
 

@@ -16,6 +16,7 @@ import { basename, join } from 'node:path';
 import { chromium } from 'playwright-core';
 
 import { readGif } from './gif.mjs';
+import { openProgram } from './pages.mjs';
 
 const args = process.argv.slice(2);
 const dropped = args[0] === '--drop';
@@ -74,18 +75,7 @@ function check(ok, what) {
 
 try {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 900, height: 800 } });
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`page error: ${e}`));
-  for (let attempt = 0; ; ++attempt) {
-    try {
-      await page.goto(url);
-      break;
-    } catch (e) {
-      if (attempt >= 20) throw e;
-      await page.waitForTimeout(250);
-    }
-  }
-  await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  const page = await openProgram(context, url);
   const canvas = page.locator('#video');
   const box = await canvas.boundingBox();
   const scale = box.width / WIDTH;
