@@ -59,12 +59,21 @@ function draw() {
 }
 
 // The tone: a square wave, quiet, through Web Audio. Browsers start audio only
-// after a gesture, so the context is resumed at the first press.
+// after a gesture, so the context is made at the first press; it runs only
+// while a tone sounds, since a running context costs the browser CPU even
+// when silent.
 const audio = { context: null, oscillator: null };
+
+function settleAudio() {
+  const context = audio.context;
+  if (!context) return;
+  if (audio.oscillator && context.state === 'suspended') context.resume();
+  if (!audio.oscillator && context.state === 'running') context.suspend();
+}
 
 function resumeAudio() {
   if (!audio.context && window.AudioContext) audio.context = new AudioContext();
-  if (audio.context && audio.context.state === 'suspended') audio.context.resume();
+  settleAudio();
 }
 
 function tone(hz) {
@@ -73,15 +82,16 @@ function tone(hz) {
     audio.oscillator.disconnect();
     audio.oscillator = null;
   }
-  if (hz === 0) return;
-  resumeAudio();
-  if (!audio.context) return;
-  const gain = audio.context.createGain();
-  gain.gain.value = 0.05;
-  gain.connect(audio.context.destination);
-  audio.oscillator = new OscillatorNode(audio.context, { type: 'square', frequency: hz });
-  audio.oscillator.connect(gain);
-  audio.oscillator.start();
+  if (hz !== 0 && !audio.context && window.AudioContext) audio.context = new AudioContext();
+  if (hz !== 0 && audio.context) {
+    const gain = audio.context.createGain();
+    gain.gain.value = 0.05;
+    gain.connect(audio.context.destination);
+    audio.oscillator = new OscillatorNode(audio.context, { type: 'square', frequency: hz });
+    audio.oscillator.connect(gain);
+    audio.oscillator.start();
+  }
+  settleAudio();
 }
 
 let titleTimer = 0;
@@ -126,9 +136,10 @@ const page = {
     speedLabel.textContent = s === 0 ? 'max' : s >= 1 ? `×${s}` : `×1/${Math.round(1 / s)}`;
   },
   lineReading(reading) { typing.reading(reading); },
+  // Resolves after ms, never when ms < 0, and at once at the next event.
   idle(ms) {
     return new Promise((resolve) => {
-      const timer = setTimeout(() => wakeIdle(), ms);
+      const timer = ms >= 0 ? setTimeout(() => wakeIdle(), ms) : 0;
       wakeIdle = () => {
         clearTimeout(timer);
         wakeIdle = null;

@@ -184,4 +184,40 @@ TEST(ScriptPlayer, FramesWithNothingShownForAnHourEndTheRun) {
   EXPECT_EQ(e.status, platform::kScriptFileFailed);
 }
 
+// A host that sleeps until the player's due moment misses nothing: before it
+// nothing comes, at it the next command is carried out.
+TEST(ScriptPlayer, DueIsWhenTheNextCommandComes) {
+  constexpr uint64_t kHour = 3600ull * 1000 * kMs;
+  ScriptPlayer p = player_of("wait 10\nmove 1 0\nframes 1\nmove 2 0\nframes 1\nend\n", 0, 0);
+  Actions actions;
+  InputEvent e;
+  EXPECT_EQ(p.due_ns(0), 10 * kMs);
+  EXPECT_FALSE(p.next_event(10 * kMs - 1, 0, actions, e));
+  EXPECT_EQ(p.due_ns(0), 10 * kMs);
+  ASSERT_TRUE(p.next_event(10 * kMs, 0, actions, e));
+  EXPECT_EQ(e.x, 1);
+  EXPECT_EQ(p.due_ns(0), 10 * kMs + kHour) << "frames with a still screen";
+  EXPECT_EQ(p.due_ns(1), 0u) << "the frame has come";
+  ASSERT_TRUE(p.next_event(11 * kMs, 1, actions, e));
+  EXPECT_EQ(e.x, 2);
+  EXPECT_EQ(p.due_ns(1), 11 * kMs + kHour);
+  ASSERT_TRUE(p.next_event(12 * kMs, 2, actions, e));
+  EXPECT_EQ(e.type, Type::quit);
+  EXPECT_EQ(p.due_ns(2), 0u) << "switched off";
+}
+
+// After the last line a window's player has nothing more to give, unless the
+// script ends with end.
+TEST(ScriptPlayer, InAWindowNothingIsDueAfterTheLastLine) {
+  platform::Script s;
+  std::string error;
+  ASSERT_TRUE(platform::parse_script("move 1 1\n", "play.txt", s, error));
+  ScriptPlayer p(s, 0, 0, false);
+  Actions actions;
+  InputEvent e;
+  EXPECT_EQ(p.due_ns(0), 0u);
+  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  EXPECT_EQ(p.due_ns(0), UINT64_MAX);
+}
+
 }  // namespace

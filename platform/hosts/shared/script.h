@@ -84,6 +84,12 @@ class ScriptPlayer {
   bool next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActions& actions,
                   InputEvent& event);
 
+  // When next_event may next have something to do, on its time line, for a host
+  // that sleeps until then: 0 when something is due now, the end of a wait,
+  // the moment a frames command with a still screen fails; UINT64_MAX when
+  // only the user's input can change anything.
+  uint64_t due_ns(uint64_t frames_shown) const;
+
   // Every command has been carried out.
   bool finished() const { return next_ >= script_.commands.size(); }
   const Script& script() const { return script_; }

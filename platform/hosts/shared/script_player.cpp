@@ -102,6 +102,23 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActi
   return true;
 }
 
+uint64_t ScriptPlayer::due_ns(uint64_t frames_shown) const {
+  if (finished()) {
+    return quit_ || (quit_at_last_line_ && !script_.hands_over) ? 0 : UINT64_MAX;
+  }
+  const ScriptCommand& c = script_.commands[next_];
+  switch (c.kind) {
+    case ScriptCommand::Kind::wait:
+      return due_ns_;
+    case ScriptCommand::Kind::frames:
+      if (frames_shown >= due_frames_ || frames_shown != frames_seen_) return 0;
+      return still_since_ns_ > UINT64_MAX - kStillScreenNs ? UINT64_MAX
+                                                           : still_since_ns_ + kStillScreenNs;
+    default:
+      return 0;
+  }
+}
+
 bool ScriptPlayer::user_input(const InputEvent& event) {
   if (!script_.hands_over) return false;
   if (event.type == InputEvent::Type::button_down || event.type == InputEvent::Type::key ||

@@ -53,7 +53,8 @@ EM_JS(void, page_words, (const char* title, const char* stem, const char* paused
                       UTF8ToString(recording));
   }
 });
-// Resolves after ms, or at once when the page sends the next event.
+// Resolves after ms (never when ms < 0), or at once when the page sends the
+// next event.
 EM_ASYNC_JS(void, page_idle, (double ms), { await Module.page.idle(ms); });
 // clang-format on
 
@@ -64,8 +65,11 @@ namespace {
 // long gives the page its turn (input, animation frames).
 constexpr double kYieldEveryMs = 12;
 
-// The longest idle of a tab with nothing to do; any event ends it at once.
-constexpr double kIdleMs = 100;
+// The program reads its devices one at a time, and every read polls: the reads
+// after the one that took an event must see it before the tab sleeps, or the
+// program would act on it only at the next event. So this many polls after an
+// event that find nothing new return at once.
+constexpr int kLooksAfterInput = 8;
 
 // A wait sleeps in steps this long at most, so a pause takes effect at once.
 constexpr double kWaitStepMs = 50;
@@ -105,7 +109,6 @@ class WebHost final : public Host {
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
     converter_.invalidate();
     last_yield_ms_ = emscripten_get_now();
-    shown_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
     page_words(words_.title, words_.file_stem, words_.paused, words_.recording);
     // A replayed lesson and the input log count from here, as headless runs do.
     if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_, false);
@@ -134,25 +137,39 @@ class WebHost final : public Host {
     }
   }
 
-  // The program waits for input: the tab sleeps until the next event, unless a
-  // frame is still to be shown or events are already waiting.
+  // The program waits for input: once it has looked at the last event, nothing
+  // changes before the page's next one, so the tab sleeps until it comes (every
+  // wake-up unwinds and rewinds the program's stack), or until a lesson being
+  // replayed has its next step due. A frame still to be shown or events
+  // already waiting keep the wait short.
   void idle_until(uint64_t ns) override {
     const bool frame_waiting = screen_ != nullptr && screen_->any_dirty();
+    if (!frame_waiting && queue_.empty() && looks_since_input_ < kLooksAfterInput) {
+      ++looks_since_input_;
+      return;
+    }
     if (!frame_waiting && queue_.empty()) {
-      page_idle(kIdleMs);
+      const uint64_t due = player_due_ns();
+      const uint64_t now = now_ns();
+      if (due == UINT64_MAX) {
+        page_idle(-1);
+      } else if (due > now) {
+        page_idle(std::ceil(static_cast<double>(due - now) / 1e6));
+      }
       last_yield_ms_ = emscripten_get_now();
+      return;
     }
     wait_until(ns);
   }
 
+  // One present, one frame: counted before the conversion, as the other hosts
+  // count, so that a band with no change counts too.
   void present(const Screen& screen) override {
     screen_ = &screen;
-    keep_shown(screen);
     ++presents_;
-    if (recording_) page_record_frame(shown_.data(), shown_palette_.data(), machine_ns());
     const RowBand band =
         converter_.convert(screen, rgba_.data(), static_cast<size_t>(kScreenWidth));
-    ++presents_;
+    if (recording_) record_frame(machine_ns());
     if (band.empty()) return;
     page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), band.first, band.end - 1);
   }
@@ -169,6 +186,7 @@ class WebHost final : public Host {
     } else if (!player_ || !player_->next_event(machine_ns(), presents_, no_files_, event)) {
       return false;
     }
+    looks_since_input_ = 0;
     // As the machine takes it; a speed is logged when the panel shows it.
     if (event.type != InputEvent::Type::speed) log_.note(machine_ns(), event);
     return true;
@@ -193,10 +211,10 @@ class WebHost final : public Host {
 
   // F10 in the page: the recording starts with the picture last shown.
   void record_start() {
-    if (recording_ || shown_.empty()) return;
+    if (recording_ || presents_ == 0) return;
     recording_ = true;
     record_ns_ = machine_ns();
-    page_record_frame(shown_.data(), shown_palette_.data(), static_cast<double>(record_ns_));
+    record_frame(record_ns_);
   }
 
   // Its end: the script of the run up to now, recording gif_name from where it began.
@@ -226,21 +244,30 @@ class WebHost final : public Host {
     return panel() != nullptr ? panel()->machine_time(now) : now;
   }
 
+  // When the lesson being replayed has its next step, on the host's clock;
+  // UINT64_MAX when only the user can change anything (also while paused: the
+  // lesson's time stands still).
+  uint64_t player_due_ns() {
+    if (!player_ || (panel() != nullptr && panel()->paused())) return UINT64_MAX;
+    const uint64_t due = player_->due_ns(presents_);
+    if (due == UINT64_MAX) return due;
+    const uint64_t now = now_ns();
+    const uint64_t machine = machine_ns();
+    return due <= machine ? now : now + (due - machine);
+  }
+
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
 
-  // The picture as last shown, for the recording: its indices and palette.
-  void keep_shown(const Screen& screen) {
-    for (int y = 0; y < kScreenHeight; ++y) {
-      if (!screen.row_dirty(y)) continue;
-      std::copy_n(screen.row(y), kScreenWidth,
-                  shown_.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth);
-    }
-    const auto palette = screen.palette_rgb8();
+  // The picture as last shown, for the recording: the converter keeps its
+  // indices and palette.
+  void record_frame(uint64_t at_ns) {
+    const auto& palette = converter_.shown_palette();
     for (int i = 0; i < kColours; ++i) {
       shown_palette_[static_cast<size_t>(3 * i)] = palette[static_cast<size_t>(i)].r;
       shown_palette_[static_cast<size_t>(3 * i + 1)] = palette[static_cast<size_t>(i)].g;
       shown_palette_[static_cast<size_t>(3 * i + 2)] = palette[static_cast<size_t>(i)].b;
     }
+    page_record_frame(converter_.shown_pixels(), shown_palette_.data(), static_cast<double>(at_ns));
   }
 
   void sleep_ms(unsigned ms) {
@@ -262,8 +289,8 @@ class WebHost final : public Host {
   NoFiles no_files_;
   uint64_t presents_ = 0;
   InputLog log_;
-  std::vector<uint8_t> shown_;
   std::array<uint8_t, 3 * kColours> shown_palette_{};
+  int looks_since_input_ = 0;  // polls that found nothing new since the last event
   bool line_reading_ = false;  // as the page was last told
   bool recording_ = false;
   uint64_t record_ns_ = 0;
