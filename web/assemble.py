@@ -146,7 +146,9 @@ def main(argv):
             sys.exit('assemble.py: the glue, %s, is not among the scripts' % glue)
         scripts[glue] = script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' + scripts[glue]
         # The program is inside the file: nothing to fetch ahead of it.
-        page = re.sub(r'\s*<link rel="preload"[^>]*>', '', page)
+        page, fetches = re.subn(r'\s*<script id="compila">.*?</script>', '', page, flags=re.S)
+        if fetches != 1:
+            sys.exit('assemble.py: %s has no <script id="compila">' % template)
         for name, inlined in scripts.items():
             tag = '<script src="%s"></script>' % name
             if tag not in page:

@@ -104,9 +104,21 @@ function flashTitle(text) {
 const speedText = (s) => s === 0 ? 'velocità massima'
   : s >= 1 ? `velocità ×${s}` : `velocità ×1/${Math.round(1 / s)}`;
 
+// The teachers' guide comes into the page once the program has started (or
+// failed to): laying out its text before would hold up the program's start.
+function showGuide() {
+  const text = document.getElementById('testo-guida');
+  if (!text) return;
+  document.getElementById('guida').append(text.content);
+  text.remove();
+}
+
 // What the machine calls (through Module.page).
 const page = {
-  open() { return context !== null; },
+  open() {
+    showGuide();
+    return context !== null;
+  },
   // The machine's buffer goes with the host: a frame still waiting is put on
   // the canvas now.
   close() {
@@ -423,6 +435,7 @@ stopButton.addEventListener('contextmenu', (event) => event.preventDefault());
 let lastError = '';
 
 function ended(code) {
+  showGuide();
   stats.exitStatus = code;
   tone(0);
   canvas.style.cursor = 'default';
@@ -483,7 +496,22 @@ const config = {
     if (!recording.prepare(m)) Object.assign(m.ENV, asked);
   }],
 };
-if (window.SORGENTI_WASM) {
+// The served page compiles the program while it loads (index.html); the
+// single file carries it.
+if (window.SORGENTI_COMPILED) {
+  config.instantiateWasm = (imports, receive) => {
+    // Instantiated at once: a task more would let the page's first layout
+    // come before the program starts.
+    window.SORGENTI_COMPILED
+      .then((module) => receive(new WebAssembly.Instance(module, imports), module))
+      .catch((error) => {
+        showGuide();
+        recording.ended();
+        recording.note(`Il programma non si è caricato: ${error}`);
+      });
+    return {};
+  };
+} else if (window.SORGENTI_WASM) {
   const text = atob(window.SORGENTI_WASM);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
@@ -504,6 +532,7 @@ createMachine(config)
     if (error && error.name === 'ExitStatus') {
       ended(error.status);
     } else {
+      showGuide();
       recording.ended();
       recording.note(`Il programma si è fermato: ${error}`);
     }
