@@ -111,6 +111,7 @@ function showGuide() {
   if (!text) return;
   document.getElementById('guida').append(text.content);
   text.remove();
+  fit();  // the page may now scroll, and be narrower by its scroll bar
 }
 
 // What the machine calls (through Module.page).
@@ -208,6 +209,14 @@ function fit() {
   }
   canvas.style.width = `${w}px`;
   canvas.style.height = `${h}px`;
+  // On whole device pixels: centred between them, the picture is resampled by
+  // the compositor at every frame, and smeared.
+  canvas.style.left = canvas.style.top = '0px';
+  const r = canvas.getBoundingClientRect();
+  const ratio = window.devicePixelRatio || 1;
+  const snap = (v) => (Math.round(v * ratio) - v * ratio) / ratio;
+  canvas.style.left = `${snap(r.left)}px`;
+  canvas.style.top = `${snap(r.top)}px`;
 }
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
