@@ -1,9 +1,13 @@
 // Figures of the browser page: the size of what a browser loads (raw and
-// gzipped), the time from page load to the first frame on the canvas, and the
-// CPU that headless Chromium uses per second of wall time while the program
-// waits in its main loop, while it animates and while it animates recorded
-// (F10), and while a plain JavaScript drawer (bench/web_peer) animates the same
-// scene, by arc and by midpoint; and the size of that 10-second recording's GIF.
+// gzipped), the time from page load to the first frame on the canvas (and when
+// the program's screen opened and its first present came), and the CPU that
+// headless Chromium uses per second of wall time while the program waits in
+// its main loop, while it animates and while it animates recorded (F10), and
+// while a plain JavaScript drawer (bench/web_peer) animates the same scene, by
+// arc and by midpoint; and the size of that 10-second recording's GIF. Beside
+// the waiting: the browser with an empty page, and with the drawer's page at
+// rest (what headless Chromium spends of its own). Each CPU line says how many
+// timers the page set a second: the program's sleeps and wake-ups.
 //
 // Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL
 import { execFileSync } from 'node:child_process';
@@ -16,6 +20,8 @@ import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 const [url, site, peerUrl] = process.argv.slice(2);
 const LOADS = 5;
 const SECONDS = 5;
+// Waiting costs little: a longer span, since the scheduler counts in 10 ms ticks.
+const IDLE_SECONDS = 10;
 
 // ---- Sizes.
 for (const file of readdirSync(site).sort()) {
@@ -62,46 +68,82 @@ const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encodin
 const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
 const root = process.pid;  // chromium runs under this script; its own CPU is left out
 
-async function measure(page, what, seconds = SECONDS) {
+// A page whose timers are counted (window.timersSet).
+async function newPage() {
+  const page = await browser.newPage();
+  await page.addInitScript(() => {
+    window.timersSet = 0;
+    const set = window.setTimeout;
+    window.setTimeout = function (...args) {
+      window.timersSet += 1;
+      return set.apply(this, args);
+    };
+  });
+  return page;
+}
+
+async function measure(page, what, seconds = SECONDS, prefix = 'cpu') {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
   const metric = async () => {
     const { metrics } = await session.send('Performance.getMetrics');
     return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
   };
-  const presents = () => page.evaluate(() => window.sorgenti.presents);
-  const m0 = await metric(), c0 = cpuSeconds(root), p0 = await presents(), t0 = Date.now();
+  const counts = () => page.evaluate(() => [window.sorgenti ? window.sorgenti.presents : 0,
+                                              window.sorgenti ? window.sorgenti.frames || 0 : 0,
+                                              window.timersSet]);
+  const m0 = await metric(), c0 = cpuSeconds(root), n0 = await counts(), t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
-  const m1 = await metric(), c1 = cpuSeconds(root), p1 = await presents();
+  const m1 = await metric(), c1 = cpuSeconds(root), n1 = await counts();
   const wall = (Date.now() - t0) / 1000;
   const pct = (x) => `${(100 * x / wall).toFixed(1)} %`;
-  console.log(`cpu ${what}: browser ${pct(c1 - c0)} of one core, page main thread ` +
+  const rate = (i) => ((n1[i] - n0[i]) / wall).toFixed(1);
+  console.log(`${prefix} ${what}: browser ${pct(c1 - c0)} of one core, page main thread ` +
               `${pct(m1.TaskDuration - m0.TaskDuration)} (script ` +
               `${pct(m1.ScriptDuration - m0.ScriptDuration)}), ` +
-              `${((p1 - p0) / wall).toFixed(1)} presents/s`);
+              `${rate(0)} presents/s (${rate(1)} of the machine's), ${rate(2)} timers/s`);
   await session.detach();
 }
 
 try {
   // ---- Time to the first frame, from the start of navigation.
-  const firsts = [];
+  const loads = [];
   for (let i = 0; i < LOADS; ++i) {
     const page = await browser.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.sorgenti && window.sorgenti.firstFrameMs !== null);
-    firsts.push(await page.evaluate(() => window.sorgenti.firstFrameMs));
+    loads.push(await page.evaluate(() => {
+      const s = window.sorgenti;
+      return { first: s.firstFrameMs, open: s.openMs, present: s.firstPresentMs };
+    }));
     await page.close();
   }
-  firsts.sort((a, b) => a - b);
+  const median = (key) => loads.map((l) => l[key]).sort((a, b) => a - b)[LOADS >> 1];
+  const firsts = loads.map((l) => l.first).sort((a, b) => a - b);
   console.log(`first frame: median ${firsts[LOADS >> 1].toFixed(0)} ms after navigation ` +
               `(${firsts.map((t) => t.toFixed(0)).join(', ')} ms in ${LOADS} loads)`);
+  const spans = loads.map((l) => l.present - l.open).sort((a, b) => a - b);
+  console.log(`first frame's course: the program's screen opens at ${median('open').toFixed(0)} ` +
+              `ms, its first present at ${median('present').toFixed(0)} ms (the start-up at ` +
+              `the emulated PC's pace, ${spans[LOADS >> 1].toFixed(0)} ms), on the canvas at ` +
+              `${firsts[LOADS >> 1].toFixed(0)} ms (medians)`);
+
+  // ---- What headless Chromium spends of its own while a page waits.
+  for (const [what, address] of [['an empty page', 'about:blank'],
+                                 ['the JavaScript drawer\'s page at rest', `${peerUrl}?mode=still`]]) {
+    const rest = await newPage();
+    await rest.goto(address);
+    await rest.waitForTimeout(1000);
+    await measure(rest, what, IDLE_SECONDS, 'baseline, waiting:');
+    await rest.close();
+  }
 
   // ---- CPU, idle then animating.
-  const page = await browser.newPage();
+  const page = await newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
   await page.waitForTimeout(1000);
-  await measure(page, 'idle in the main loop');
+  await measure(page, 'idle in the main loop', IDLE_SECONDS);
 
   const box = await page.locator('#video').boundingBox();
   const click = async (x, y) => {
@@ -132,7 +174,7 @@ try {
 
   // ---- The plain JavaScript drawer of the same scene, measured alike.
   for (const mode of ['arc', 'midpoint']) {
-    const peer = await browser.newPage();
+    const peer = await newPage();
     await peer.goto(`${peerUrl}?mode=${mode}`);
     await peer.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
     await peer.waitForTimeout(1000);

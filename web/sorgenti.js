@@ -21,9 +21,11 @@ const stopButton = document.getElementById('ferma');
 const context = canvas.getContext('2d', { alpha: false });
 const query = new URLSearchParams(location.search);
 
-// What the page has shown, for the tests and the figures.
-const stats = { presents: 0, firstFrameMs: null, lastPresentMs: null, exitStatus: null,
-                calls: {} };
+// What the page has shown, for the tests and the figures: the pictures put on
+// the canvas (presents) and the machine's presents that changed it (frames),
+// when the program's screen opened and its first frame came, the calls made.
+const stats = { presents: 0, frames: 0, openMs: null, firstPresentMs: null, firstFrameMs: null,
+                lastPresentMs: null, exitStatus: null, calls: {} };
 window.sorgenti = stats;
 
 let machine = null;  // the module object, once it is running
@@ -117,6 +119,7 @@ function showGuide() {
 // What the machine calls (through Module.page).
 const page = {
   open() {
+    stats.openMs = performance.now();
     showGuide();
     return context !== null;
   },
@@ -131,6 +134,8 @@ const page = {
     frame.image = null;
   },
   present(pointer, top, bottom) {
+    stats.frames += 1;
+    if (stats.firstPresentMs === null) stats.firstPresentMs = performance.now();
     frame.pointer = pointer;
     frame.top = Math.min(frame.top, top);
     frame.bottom = Math.max(frame.bottom, bottom);

@@ -4,7 +4,8 @@
 // a frame), drawn by plain JavaScript once per animation frame into the same
 // 640 × 480 canvas: clear the viewport, plot the source, the fronts newest
 // first. ?mode=arc strokes each front with arc; ?mode=midpoint walks midpoint
-// circles into an ImageData and puts the viewport's rows.
+// circles into an ImageData and puts the viewport's rows; ?mode=still draws the
+// first frame by arc and no more, the page at rest.
 'use strict';
 
 const LEFT = 24, TOP = 124, RIGHT = 616, BOTTOM = 456, CY = 170;
@@ -85,7 +86,7 @@ function step() {
   draw();
   ++window.sorgenti.presents;
   if (window.sorgenti.firstFrameMs === null) window.sorgenti.firstFrameMs = performance.now();
-  requestAnimationFrame(step);
+  if (mode !== 'still') requestAnimationFrame(step);
 }
 
 context.fillStyle = '#000';

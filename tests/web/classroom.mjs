@@ -94,6 +94,12 @@ async function open(url, options = {}) {
     acceptDownloads: true,
   });
   const leaked = url.startsWith('file:') ? await blockNetwork(context) : [];
+  // A lesson opened on the page before: the page finds it where it left it.
+  if (options.lesson) {
+    await context.addInitScript((lesson) => {
+      sessionStorage.setItem('sorgenti-lezione', JSON.stringify(lesson));
+    }, options.lesson);
+  }
   const page = await openProgram(context, url);
   await page.waitForTimeout(options.settle ?? 300);
   const canvas = page.locator('#video');
@@ -226,6 +232,22 @@ try {
     const t = await open(`${single}?valori=3;0;1;2`);
     await t.page.waitForTimeout(2500);
     check(lit(await t.screen()) > 200 && !(await t.still()), '?valori=3;0;1;2 runs an animation');
+    await t.close();
+  }
+  {
+    // A lesson's frames N waits for N of the machine's presents, as in the
+    // window and headless: each speed change comes that many frames after the
+    // one before.
+    const text = ['wait 300', 'move 60 50', 'press left', 'wait 50', 'release left',
+                  'type 0\\n0\\n1\\n2\\n', 'wait 300', 'move 70 90', 'press left', 'wait 50',
+                  'release left', 'frames 10', 'speed 2', 'frames 40', 'speed 4', ''].join('\n');
+    const t = await open(served, { lesson: { name: 'frames.script', text } });
+    const framesAt = async (label) => (await t.page.waitForFunction(
+      (l) => document.querySelector('#velocita span').textContent === l &&
+             window.sorgenti.frames, label, { polling: 'raf', timeout: 10000 })).jsonValue();
+    const first = await framesAt('×2');
+    const counted = await framesAt('×4') - first;
+    check(counted >= 40 && counted <= 43, `frames 40 on the page waits 40 frames (${counted})`);
     await t.close();
   }
   for (const query of ['?valori=1;2', '?valori=1;2;x;4', '?lezione=nessuna']) {
