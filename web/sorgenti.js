@@ -40,8 +40,11 @@ function call(name, ...args) {
 }
 
 // Frames: the machine converts its screen into RGBA in its own memory; the page
-// copies the changed rows onto the canvas at the next animation frame, and
-// does nothing while nothing changed.
+// copies the changed rows onto the canvas at once, or at the next animation
+// frame when it did so less than a display refresh ago (the machine presents
+// at most once a refresh, but its timers are late or early), and does nothing
+// while nothing changed.
+const REFRESH_MS = 1000 / 60;
 const frame = { pointer: 0, top: HEIGHT, bottom: -1, requested: 0, image: null };
 
 function draw() {
@@ -139,7 +142,12 @@ const page = {
     frame.pointer = pointer;
     frame.top = Math.min(frame.top, top);
     frame.bottom = Math.max(frame.bottom, bottom);
-    if (!frame.requested) frame.requested = requestAnimationFrame(draw);
+    if (frame.requested) return;
+    if (stats.lastPresentMs === null || performance.now() - stats.lastPresentMs >= REFRESH_MS) {
+      draw();
+    } else {
+      frame.requested = requestAnimationFrame(draw);
+    }
   },
   pointerVisible(visible) { canvas.style.cursor = visible ? 'default' : 'none'; },
   tone,
