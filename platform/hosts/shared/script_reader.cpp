@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/device/cp437.h"
 #include "platform/device/keyboard.h"
@@ -126,10 +125,19 @@ std::string shown(const std::string& text) {
   return out;
 }
 
+// Words split at the C locale's blanks; bytes of 128 and above are never blanks.
 std::vector<std::string> words_of(const std::string& text) {
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
   std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) words.push_back(w);
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && blank(text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !blank(text[i])) ++i;
+    if (i > start) words.emplace_back(text, start, i - start);
+  }
   return words;
 }
 
