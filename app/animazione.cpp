@@ -1,7 +1,5 @@
 #include "app/animazione.h"
 
-#include <iostream>
-
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "graph/graph.h"
@@ -30,7 +28,7 @@ void emetti() {
   o[no].x = sx;
   o[no].r = 0;
   gotoxy(61, 6);
-  std::cout << "Onde: " << no;
+  cout << "Onde: " << no;
 }
 
 // Once the interval is over: the right button held, or the wave limit reached.

@@ -1,7 +1,5 @@
 #include "app/parametri.h"
 
-#include <iostream>
-
 #include "app/bottoni.h"
 #include "app/stato.h"
 #include "graph/colori.h"
@@ -37,7 +35,7 @@ void scrivi_onda() {
       riga = p.riga;
       gotoxy(20, riga);
     }
-    std::cout << p.etichetta << *p.valore;
+    cout << p.etichetta << *p.valore;
   }
 }
 
@@ -49,7 +47,7 @@ void nuova_onda() {
   int riga = 9;
   for (const parametro& p : parametri) {
     gotoxy(5, riga++);
-    std::cout << p.domanda;
+    cout << p.domanda;
     leggi(p);
   }
   scrivi_onda();
@@ -64,7 +62,7 @@ void cambia_onda() {
   for (const parametro& p : parametri) {
     barra(470, 70, 620, 100);
     gotoxy(61, 6);
-    std::cout << *p.valore << " --> ";
+    cout << *p.valore << " --> ";
     leggi(p);
     scrivi_onda();
   }

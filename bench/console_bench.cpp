@@ -1,8 +1,7 @@
 // The cost of the text console on a headless machine: one 80-character line,
-// a float through std::cout, and the number format alone.
+// a float through the standard output, and the number format alone.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
 #include <string>
 
 #include "bench/support/bench_machine.h"
@@ -30,7 +29,7 @@ void BM_ConsoleLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleLine);
 
-// The same row through std::cout, with accented letters decoded from UTF-8.
+// The same row through the standard output, with accented letters decoded from UTF-8.
 void BM_ConsoleLineThroughCout(benchmark::State& state) {
   start_bench_machine(1, true);
   std::string line;
@@ -40,7 +39,7 @@ void BM_ConsoleLineThroughCout(benchmark::State& state) {
         "a";
   for (auto _ : state) {
     gotoxy(1, 10);
-    std::cout << line;
+    cout << line.c_str();
   }
   state.SetItemsProcessed(state.iterations() * 80);
   closegraph();
@@ -53,7 +52,7 @@ void BM_ConsoleFloat(benchmark::State& state) {
   float value = 1.2345678f;
   for (auto _ : state) {
     gotoxy(20, 4);
-    std::cout << value;
+    cout << value;
     value += 0.25f;
   }
   closegraph();

@@ -238,7 +238,7 @@
       prepare(m) {
         if (!lesson) return false;
         const path = `/${lesson.name.replace(/[^\w.-]/g, '_')}`;
-        m.writeFile(path, lesson.text);
+        m.giveScript(path, lesson.text);
         m.ENV.SORGENTI_SCRIPT = path;
         m.ENV.SORGENTI_HOST = 'desktop';
         return true;

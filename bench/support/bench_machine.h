@@ -11,8 +11,8 @@ constexpr int kViewLeft = 24, kViewTop = 124, kViewRight = 616, kViewBottom = 45
 
 // A fresh headless machine with graphics started and the pointer shown, at the
 // given speed (0: drawing costs no emulated time). Graphics start-up points
-// std::cout at the emulated screen; unless console is true it is given back to
-// the report at once.
+// the standard output at the emulated screen; unless console is true it is
+// given back to the report at once.
 void start_bench_machine(double speed = 0, bool console = false);
 // The same on a host of the benchmark's choosing.
 void start_bench_machine_on(std::unique_ptr<platform::Host> host, double speed = 0,

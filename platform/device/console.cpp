@@ -1,5 +1,6 @@
 // The text console over the graphics screen: a cursor on 80 × 30 cells of
-// 8 × 16 pixels, and std::cout drawn there a character at a time.
+// 8 × 16 pixels, and the program's standard output drawn there a character at
+// a time.
 //
 // Control characters: '\n' goes to column 1 of the next row, '\r' to column 1,
 // '\b' one column back (within the row), '\t' to the next column 1, 9, 17, …,
@@ -8,11 +9,8 @@
 // of that same row, and later text overwrites it.
 #include "platform/device/console.h"
 
-#include <iostream>
-#include <locale>
-#include <streambuf>
+#include <cstdio>
 
-#include "platform/device/console_numbers.h"
 #include "platform/device/cp437.h"
 #include "platform/device/fonts.h"
 #include "platform/device/screen.h"
@@ -20,25 +18,14 @@
 namespace platform {
 namespace {
 
-// Every character written goes to the screen at once: no put area, so each
-// one reaches overflow or xsputn.
-class ConsoleBuffer final : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* s, std::streamsize n) override;
-};
-
 struct Console {
   int col = 1;
   int row = 1;
   Utf8Decoder decoder;
   bool attached = false;
-  std::streambuf* old_buffer = nullptr;
-  std::locale old_locale;
 };
 
 Console console_;
-ConsoleBuffer buffer_;
 
 void next_row() {
   console_.col = 1;
@@ -72,17 +59,6 @@ void put_byte(uint8_t byte) {
   console_.decoder.feed(byte, [](char32_t u) { put_code(cp437_from_unicode(u)); });
 }
 
-ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  put_byte(static_cast<uint8_t>(traits_type::to_char_type(c)));
-  return c;
-}
-
-std::streamsize ConsoleBuffer::xsputn(const char* s, std::streamsize n) {
-  for (std::streamsize i = 0; i < n; ++i) put_byte(static_cast<uint8_t>(s[i]));
-  return n;
-}
-
 }  // namespace
 
 void console_draw_cell(int col, int row, uint8_t code) {
@@ -105,20 +81,19 @@ void console_power_on() {
   console_ = Console{};
 }
 
+// What the terminal was given before goes out before the screen takes over.
 void console_attach() {
   if (console_.attached) return;
-  std::cout.flush();
-  console_.old_buffer = std::cout.rdbuf(&buffer_);
-  console_.old_locale = std::cout.imbue(std::locale(std::cout.getloc(), new ConsoleNumPut));
+  std::fflush(stdout);
   console_.attached = true;
 }
 
 void console_detach() {
-  if (!console_.attached) return;
-  std::cout.rdbuf(console_.old_buffer);
-  std::cout.imbue(console_.old_locale);
-  console_.old_buffer = nullptr;
   console_.attached = false;
+}
+
+bool console_attached() {
+  return console_.attached;
 }
 
 void console_write(std::string_view utf8) {

@@ -1,6 +1,6 @@
 // The text console over the graphics screen: a cursor on 80 × 30 cells of
-// 8 × 16 pixels, and std::cout drawn there a character at a time while it is
-// attached.
+// 8 × 16 pixels, and the program's standard output drawn there a character at
+// a time while it is attached.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,13 @@ constexpr uint8_t kConsoleInk = 4;   // white in the program's palette
 constexpr uint8_t kConsolePaper = 0;
 
 void console_power_on();
-// Once graphics are started, std::cout writes at the cursor; closegraph gives
-// the terminal back.
+// Once graphics are started, the standard output writes at the cursor;
+// closegraph gives the terminal back.
 void console_attach();
 void console_detach();
-// Draws UTF-8 text at the cursor as std::cout does once attached; an incomplete
-// character is kept for the next write.
+bool console_attached();
+// Draws UTF-8 text at the cursor; an incomplete character is kept for the next
+// write.
 void console_write(std::string_view utf8);
 int console_column();  // cursor, 1-based
 int console_row();

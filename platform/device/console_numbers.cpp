@@ -2,7 +2,6 @@
 #include "platform/device/console_numbers.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -48,36 +47,6 @@ std::string console_float_text(double value, int decimals) {
   std::string text = buffer;
   drop_trailing_zeros(text, 0, text.find('e'));
   return text;
-}
-
-ConsoleNumPut::iter_type ConsoleNumPut::do_put(iter_type out, std::ios_base& stream, char_type fill,
-                                               double value) const {
-  if ((stream.flags() & std::ios_base::floatfield) != 0) {
-    return std::num_put<char>::do_put(out, stream, fill, value);
-  }
-  const std::streamsize precision = stream.precision();
-  std::string text = console_float_text(
-      value, static_cast<int>(std::clamp<std::streamsize>(precision, 0, kMaxDecimals)));
-  if ((stream.flags() & std::ios_base::showpos) && text[0] != '-' && !std::isnan(value)) {
-    text.insert(text.begin(), '+');
-  }
-  if (stream.flags() & std::ios_base::uppercase) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  }
-  const std::streamsize width = stream.width();
-  stream.width(0);
-  const size_t pad = width > 0 && static_cast<size_t>(width) > text.size()
-                         ? static_cast<size_t>(width) - text.size()
-                         : 0;
-  const std::ios_base::fmtflags adjust = stream.flags() & std::ios_base::adjustfield;
-  size_t at = 0;  // where the fill goes: before the text unless told otherwise
-  if (adjust == std::ios_base::left) {
-    at = text.size();
-  } else if (adjust == std::ios_base::internal && (text[0] == '-' || text[0] == '+')) {
-    at = 1;
-  }
-  text.insert(at, pad, fill);
-  return std::copy(text.begin(), text.end(), out);
 }
 
 bool read_float(std::string_view line, float& value) {

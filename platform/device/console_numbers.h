@@ -2,8 +2,6 @@
 // float read from a typed line the way a C++ stream reads one.
 #pragma once
 
-#include <ios>
-#include <locale>
 #include <string>
 #include <string_view>
 
@@ -17,20 +15,6 @@ namespace platform {
 // both, trailing zeros and then a bare point are dropped. Zero is "0", of
 // either sign.
 std::string console_float_text(double value, int decimals = 6);
-
-// Writes floats in the console's format when the stream asks for no fixed or
-// scientific notation; the stream's precision is the number of decimals. Width,
-// fill, adjustment, showpos and uppercase apply as usual. Everything else is the
-// standard num_put.
-class ConsoleNumPut : public std::num_put<char> {
- public:
-  using std::num_put<char>::num_put;
-
- protected:
-  iter_type do_put(iter_type out, std::ios_base& stream, char_type fill,
-                   double value) const override;
-  using std::num_put<char>::do_put;
-};
 
 // The number at the start of a typed line, as a C++ stream reads a float:
 // blanks skipped, an optional sign, digits with an optional fraction (at least

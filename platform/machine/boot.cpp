@@ -1,6 +1,7 @@
 #include "platform/machine/boot.h"
 
-#include <iostream>
+#include <cstdio>
+#include <string>
 
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/hosts/shared/demonstrations.h"
@@ -12,27 +13,35 @@
 #include "platform/machine/standard_streams.h"
 
 namespace platform {
+namespace {
+
+// One line of the reason a run cannot start, on the standard error.
+void say(const std::string& line) {
+  std::fputs((line + '\n').c_str(), stderr);
+}
+
+}  // namespace
 
 int boot(void (*program)(), const ProgramWords& words) {
   open_missing_standard_streams();
   const Settings settings = settings_from_environment();
   if (!settings.error.empty()) {
-    std::cerr << settings.error << '\n';
+    say(settings.error);
     return 2;
   }
 
   Script script;
   std::string error;
   if (!settings.script.empty() && !load_script(settings.script, script, error)) {
-    std::cerr << error << '\n';
+    say(error);
     return 2;
   }
   if (!settings.lesson.empty() && !lesson_script(settings.lesson, script, error)) {
-    std::cerr << "SORGENTI_LESSON: " << error << '\n';
+    say("SORGENTI_LESSON: " + error);
     return 2;
   }
   if (!settings.values.empty() && !values_script(settings.values, script, error)) {
-    std::cerr << "SORGENTI_VALUES: " << error << '\n';
+    say("SORGENTI_VALUES: " + error);
     return 2;
   }
   const bool scripted =
@@ -57,7 +66,7 @@ int boot(void (*program)(), const ProgramWords& words) {
     std::string why_not;
     chosen = make_window_host(scripted ? &script : nullptr, words, settings.output, why_not);
     if (!chosen) {
-      std::cerr << words.file_stem << ": " << why_not << '\n';
+      say(std::string(words.file_stem) + ": " + why_not);
       return 1;
     }
   }

@@ -257,4 +257,31 @@ TEST(ScriptParse, WhatIsNotAReadableScriptFileIsAnError) {
   EXPECT_EQ(s.commands.size(), platform::kMaxScriptBytes / 7);
 }
 
+// What a host hands in, the page's opened lesson, reads as its file would.
+TEST(ScriptParse, AHeldScriptIsReadInsteadOfTheDisk) {
+  const std::string name = "/held/lezione.script";  // no such file
+  platform::hold_script_file(name, "wait 5\nframes 2\n");
+  Script s;
+  std::string error;
+  ASSERT_TRUE(platform::load_script(name, s, error)) << error;
+  EXPECT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.file_name, name);
+
+  struct Case {
+    std::string file, text, error;
+  };
+  const Case cases[] = {
+      {name, "wait 5\nfly\n", name + ":2: no command called \"fly\""},
+      {name, std::string(platform::kMaxScriptBytes + 1, '\n'),
+       name + ": longer than 1048576 bytes, the most a script may be"},
+      {"/held/altro.script", "wait 5\n", "/held/altro.script: cannot be read"},  // not held
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    platform::hold_script_file(name, c.text);
+    EXPECT_FALSE(platform::load_script(c.file, s, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace

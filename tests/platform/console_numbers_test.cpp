@@ -1,15 +1,11 @@
-// The console's float format and its reading of a typed number, as plain
-// functions and through a stream.
+// The console's float format and its reading of a typed number.
 #include "platform/device/console_numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
-#include <iomanip>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 #include "platform/device/console.h"
 
@@ -50,37 +46,6 @@ TEST(ConsoleFloatText, DefaultFormat) {
       {-std::numeric_limits<double>::infinity(), "-inf"},
   };
   for (const Case& c : cases) EXPECT_EQ(console_float_text(c.value), c.text) << c.value;
-}
-
-TEST(ConsoleFloatText, StreamUsesItThroughTheFacet) {
-  std::ostringstream out;
-  out.imbue(std::locale(out.getloc(), new platform::ConsoleNumPut));
-  out << 1.2345678f << ' ' << 1.2345678e7f << ' ' << 42 << ' ' << 0.5;
-  EXPECT_EQ(out.str(), "1.234568 1.234568e+07 42 0.5");
-
-  struct Case {
-    void (*set)(std::ostream&);
-    const char* text;
-  };
-  const Case cases[] = {
-      {[](std::ostream& o) { o << std::setw(8) << std::setfill('*'); }, "****-2.5"},
-      {[](std::ostream& o) { o << std::setw(8) << std::left; }, "-2.5    "},
-      {[](std::ostream& o) { o << std::setw(8) << std::internal << std::setfill('0'); },
-       "-00002.5"},
-      {[](std::ostream& o) { o << std::fixed; }, "-2.500000"},  // explicit notations stay standard
-      {[](std::ostream& o) { o << std::setprecision(2); }, "-2.5"},
-  };
-  for (const Case& c : cases) {
-    std::ostringstream o;
-    o.imbue(std::locale(o.getloc(), new platform::ConsoleNumPut));
-    c.set(o);
-    o << -2.5f;
-    EXPECT_EQ(o.str(), c.text);
-  }
-  std::ostringstream o;
-  o.imbue(std::locale(o.getloc(), new platform::ConsoleNumPut));
-  o << std::showpos << std::uppercase << 1e-5f << ' ' << std::setprecision(2) << 1.2345f;
-  EXPECT_EQ(o.str(), "+1E-05 +1.23");
 }
 
 TEST(ReadFloat, Lines) {

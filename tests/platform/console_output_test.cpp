@@ -1,9 +1,11 @@
 // The text console: cell geometry, whole-cell glyphs, code page 437, line ends,
-// wrapping, the last row, and numbers written through std::cout.
+// wrapping, the last row, and text and numbers written through the standard
+// output.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/api/console.h"
 #include "platform/api/graphics.h"
@@ -16,6 +18,16 @@
 namespace {
 
 using platform::screen;
+
+// Whether the standard output takes a T: a char would show as its code.
+template <typename T, typename = void>
+struct Writable : std::false_type {};
+template <typename T>
+struct Writable<T, std::void_t<decltype(std::declval<ConsoleOutput&>() << std::declval<T>())>>
+    : std::true_type {};
+static_assert(Writable<const char*>::value && Writable<float>::value && Writable<int>::value &&
+              Writable<int16_t>::value);
+static_assert(!Writable<char>::value && !Writable<double>::value);
 
 constexpr uint8_t kInk = 4;
 constexpr uint8_t kFullBlock = 0xDB;
@@ -130,13 +142,14 @@ TEST_F(Console, Utf8ShowsCodePage437Glyphs) {
 
 TEST_F(Console, CharacterSplitAcrossWritesIsKept) {
   gotoxy(1, 1);
-  std::cout << "\xC3";
+  cout << "\xC3";
   expect_cursor(1, 1);
-  std::cout << "\xA0" << 'x';
+  cout << "\xA0"
+       << "x";
   EXPECT_TRUE(cell_is(1, 1, 0x85));
   EXPECT_TRUE(cell_is(2, 1, 'x'));
-  std::cout << "\xE2\x96";
-  std::cout.put('\x88');
+  cout << "\xE2\x96";
+  cout << "\x88";
   EXPECT_TRUE(cell_is(3, 1, kFullBlock));
   expect_cursor(4, 1);
 }
@@ -186,7 +199,7 @@ TEST_F(Console, LastRowNeverScrolls) {
   EXPECT_TRUE(cells_show(1, 29, "keep"));
 }
 
-TEST_F(Console, NumbersThroughCoutInTheDefaultFormat) {
+TEST_F(Console, NumbersThroughTheStandardOutputInTheDefaultFormat) {
   struct Case {
     float value;
     const char* text;
@@ -201,33 +214,30 @@ TEST_F(Console, NumbersThroughCoutInTheDefaultFormat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     gotoxy(5, 10);
-    std::cout << c.value;  // no flush: drawn at once
+    cout << c.value;  // no flush: drawn at once
     EXPECT_TRUE(cells_show(5, 10, c.text));
     expect_cursor(5 + static_cast<int>(std::string(c.text).size()), 10);
     platform::console_write("              ");
   }
   gotoxy(5, 11);
-  std::cout << 42 << ' ' << -7 << ' ' << int16_t{99};
-  EXPECT_TRUE(cells_show(5, 11, "42 -7 99"));
+  cout << 42 << " " << -7 << " " << int16_t{99} << " " << -2147483647 - 1;
+  EXPECT_TRUE(cells_show(5, 11, "42 -7 99 -2147483648"));
 }
 
 TEST_F(Console, SummaryLineRunsToColumn58) {
   gotoxy(20, 4);
-  std::cout << "S: Velocit\xC3\xA0 = " << 2.25f << "  Accelerazione = " << 1.5f;
+  cout << "S: Velocit\xC3\xA0 = " << 2.25f << "  Accelerazione = " << 1.5f;
   EXPECT_TRUE(cells_show(20, 4, "S: Velocit\xC3\xA0 = 2.25  Accelerazione = 1.5"));
   EXPECT_TRUE(cell_is(58, 4, '5'));
   expect_cursor(59, 4);
 }
 
 TEST_F(Console, ClosegraphGivesTheTerminalBack) {
-  std::streambuf* const drawing = std::cout.rdbuf();
   closegraph();
-  EXPECT_NE(std::cout.rdbuf(), drawing);
-  EXPECT_EQ(dynamic_cast<const platform::ConsoleNumPut*>(
-                &std::use_facet<std::num_put<char>>(std::cout.getloc())),
-            nullptr);
   const uint64_t written = screen().pixels_written();
-  std::cout << "";
+  testing::internal::CaptureStdout();
+  cout << "Velocit\xC3\xA0 = " << 2.25f << " " << 1.2345678e7f << " " << 42 << "\n";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Velocit\xC3\xA0 = 2.25 1.234568e+07 42\n");
   EXPECT_EQ(screen().pixels_written(), written);
 }
 

@@ -187,6 +187,22 @@ TEST(Oracle, ConversionsMatchTheCoprocessor) {
   }
 }
 
+// Addends around the exponents where the conversion can be done in fixed
+// point, either side of its edges, with every sign and significand.
+TEST(Oracle, ConversionsAtEveryExponentNearTheFixedPointRange) {
+  std::mt19937 gen(17);
+  std::uniform_int_distribution<uint32_t> field(100, 156);
+  for (int i = 0; i < 200000; ++i) {
+    const auto base = static_cast<int16_t>(static_cast<int32_t>(gen() & 0xFFFF) - 32768);
+    const uint32_t bits = (gen() & 0x807FFFFFu) | field(gen) << 23;
+    float a = 0;
+    std::memcpy(&a, &bits, sizeof a);
+    const long double r = static_cast<long double>(base) + static_cast<long double>(a);
+    ASSERT_EQ(add_to_int16(base, a), extended::low16(oracle_to_int64(r)))
+        << base << " + " << std::hexfloat << a;
+  }
+}
+
 TEST(Oracle, AddAndMultiplyRoundLikeTheCoprocessor) {
   std::mt19937_64 gen(13);
   std::uniform_int_distribution<int> exponent(-80, 80);

@@ -23,8 +23,10 @@ void HeadlessHost::wait_until(uint64_t ns) {
   now_ns_ = std::max(now_ns_, ns);
 }
 
+// Only the rows written since the last present differ from the picture shown.
 void HeadlessHost::present(const Screen& screen) {
   for (int y = 0; y < kScreenHeight; ++y) {
+    if (!screen.row_dirty(y)) continue;
     std::copy_n(screen.row(y), kScreenWidth,
                 last_shown_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * kScreenWidth);
   }

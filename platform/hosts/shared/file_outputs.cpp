@@ -1,6 +1,6 @@
 #include "platform/hosts/shared/file_outputs.h"
 
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 #include "platform/hosts/shared/png_writer.h"
@@ -45,7 +45,7 @@ void FileOutputs::close() {
   if (!recorder_) return;
   std::string error;
   if (!record_stop(error)) {
-    std::cerr << error << '\n';
+    std::fputs((error + '\n').c_str(), stderr);
     failed_ = true;
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <string>
 
 #include "platform/device/cp437.h"
 #include "platform/hosts/shared/script.h"
@@ -93,22 +93,21 @@ std::string speed_word(double speed) {
 
 std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop_ns,
                           const std::string& gif_name, const std::string& heading) {
-  std::ostringstream out;
-  out << heading;
+  std::string out = heading;
   // Waits are whole milliseconds from the start, so their rounding never adds up.
   uint64_t written_ms = 0;
   const auto wait_until = [&](uint64_t at_ns) {
     const uint64_t since = at_ns > log.origin_ns() ? at_ns - log.origin_ns() : 0;
     const uint64_t ms = (since + kMsNs / 2) / kMsNs;
-    if (ms > written_ms) out << "wait " << ms - written_ms << '\n';
+    if (ms > written_ms) out += "wait " + std::to_string(ms - written_ms) + '\n';
     written_ms = std::max(written_ms, ms);
   };
-  out << "# What brought the program to where it stood when the recording began.\n";
-  if (log.first_speed() != 1) out << "speed " << speed_word(log.first_speed()) << '\n';
+  out += "# What brought the program to where it stood when the recording began.\n";
+  if (log.first_speed() != 1) out += "speed " + speed_word(log.first_speed()) + '\n';
   bool recording = false;
   const auto begin_recording = [&] {
     wait_until(record_ns);
-    out << "# The recording.\nrecord " << gif_name << '\n';
+    out += "# The recording.\nrecord " + gif_name + '\n';
     recording = true;
   };
   for (const LoggedInput& entry : log.entries()) {
@@ -116,12 +115,12 @@ std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop
     if (!recording && entry.at_ns >= record_ns) begin_recording();
     if (entry.event.type == InputEvent::Type::quit) continue;
     wait_until(entry.at_ns);
-    out << line_of(entry.event) << '\n';
+    out += line_of(entry.event) + '\n';
   }
   if (!recording) begin_recording();
   wait_until(stop_ns);
-  out << "record stop\n";
-  return out.str();
+  out += "record stop\n";
+  return out;
 }
 
 }  // namespace platform

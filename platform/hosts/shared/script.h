@@ -44,6 +44,10 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
 // Reads and parses a script file; an unreadable file, a folder and a file
 // longer than kMaxScriptBytes are errors as well.
 bool load_script(const std::string& file_name, Script& out, std::string& error);
+// Holds text as the script file of that name, for a host without files (the
+// page hands in the lesson it opened): load_script then reads it, with the
+// same checks, instead of the disk. A later call replaces it.
+void hold_script_file(const std::string& file_name, std::string text);
 
 // Replays that leave the user in charge: the files a script writes go into
 // folder (relative paths start there), or nowhere at all.

@@ -1,6 +1,7 @@
 // The input script player: the commands of a script carried out on a host's
 // time line.
-#include <iostream>
+#include <cstdio>
+#include <string>
 
 #include "platform/hosts/shared/script.h"
 
@@ -38,7 +39,9 @@ void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
 }
 
 bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, InputEvent& event) {
-  std::cerr << script_.file_name << ":" << command.line << ": " << error << '\n';
+  const std::string line =
+      script_.file_name + ":" + std::to_string(command.line) + ": " + error + "\n";
+  std::fputs(line.c_str(), stderr);
   next_ = script_.commands.size();
   quit_status_ = kScriptFileFailed;
   quit_ = true;

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <string>
+#include <utility>
 
 #include "platform/device/cp437.h"
 #include "platform/device/keyboard.h"
@@ -126,10 +127,19 @@ std::string shown(const std::string& text) {
   return out;
 }
 
+// Words split at the C locale's blanks; bytes of 128 and above are never blanks.
 std::vector<std::string> words_of(const std::string& text) {
+  const auto blank = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
   std::vector<std::string> words;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) words.push_back(w);
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && blank(text[i])) ++i;
+    const size_t start = i;
+    while (i < text.size() && !blank(text[i])) ++i;
+    if (i > start) words.emplace_back(text, start, i - start);
+  }
   return words;
 }
 
@@ -466,6 +476,23 @@ bool cannot_read(const std::string& file_name, std::string& error) {
   return false;
 }
 
+bool too_long(const std::string& file_name, std::string& error) {
+  error = file_name + ": longer than " + std::to_string(kMaxScriptBytes) +
+          " bytes, the most a script may be";
+  return false;
+}
+
+struct HeldScript {
+  std::string file_name;
+  std::string text;
+  bool held = false;
+};
+
+HeldScript& held_script() {
+  static HeldScript held;
+  return held;
+}
+
 }  // namespace
 
 bool parse_script(const std::string& text, const std::string& file_name, Script& out,
@@ -527,7 +554,16 @@ const char* script_key_name(const InputEvent& key) {
   return nullptr;
 }
 
+void hold_script_file(const std::string& file_name, std::string text) {
+  held_script() = HeldScript{file_name, std::move(text), true};
+}
+
 bool load_script(const std::string& file_name, Script& out, std::string& error) {
+  const HeldScript& held = held_script();
+  if (held.held && held.file_name == file_name) {
+    if (held.text.size() > kMaxScriptBytes) return too_long(file_name, error);
+    return parse_script(held.text, file_name, out, error);
+  }
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return cannot_read(file_name, error);
   struct stat st {};
@@ -556,9 +592,7 @@ bool load_script(const std::string& file_name, Script& out, std::string& error) 
     text.append(chunk, static_cast<size_t>(n));
     if (text.size() > kMaxScriptBytes) {
       ::close(fd);
-      error = file_name + ": longer than " + std::to_string(kMaxScriptBytes) +
-              " bytes, the most a script may be";
-      return false;
+      return too_long(file_name, error);
     }
   }
   ::close(fd);
