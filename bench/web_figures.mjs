@@ -9,7 +9,7 @@
 // rest (what headless Chromium spends of its own). Each CPU line says how many
 // timers the page set a second: the program's sleeps and wake-ups.
 //
-// Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL
+// Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL SINGLE_FILE
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -17,7 +17,7 @@ import { gzipSync } from 'node:zlib';
 
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
-const [url, site, peerUrl] = process.argv.slice(2);
+const [url, site, peerUrl, single] = process.argv.slice(2);
 const LOADS = 5;
 const SECONDS = 5;
 // Waiting costs little: a longer span, since the scheduler counts in 10 ms ticks.
@@ -28,6 +28,11 @@ for (const file of readdirSync(site).sort()) {
   const bytes = readFileSync(join(site, file));
   const gz = gzipSync(bytes, { level: 9 }).length;
   console.log(`size ${file}: ${bytes.length} bytes, ${gz} gzipped`);
+}
+// Beside them, the page as one file, which carries everything inside it.
+{
+  const bytes = readFileSync(single);
+  console.log(`single file: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
 }
 
 // ---- CPU of the whole browser: every process under this one.
