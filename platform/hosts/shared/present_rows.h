@@ -1,15 +1,15 @@
 // The row conversions a present converter chooses from: one screen row of
 // colour indices into kScreenWidth × scale 32-bit words, each index through the
-// palette's words and spread over scale words, the indices kept on the way
-// when kept is not null (the converter's copy of what it showed): only the
-// parts that differ are written there, as most rows converted again for a new
-// palette or target hold what was kept already. The portable one runs anywhere;
+// palette's words and spread over scale words. The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
-// give the same words.
+// give the same words. Every one writes a stretch of one index (the black
+// around and between the fronts, most of a frame) as that index's word stored
+// over and over, without looking each pixel up.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace platform::rows {
 
@@ -18,6 +18,8 @@ struct Tables {
   uint32_t words[16];
   // Byte k of every word, by index: what a byte shuffle looks up.
   alignas(16) uint8_t planes[4][16];
+  // One word eight times, by index: what a stretch of one index is filled with.
+  alignas(32) uint32_t runs[16][8];
   // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
   // the first in the low half, as little-endian memory puts it first.
   uint64_t pairs[256];
@@ -29,10 +31,26 @@ struct Tables {
 
 void fill_tables(Tables& t, const uint32_t (&words)[16]);
 
-using RowConversion = void (*)(const uint8_t* indices, uint8_t* kept, uint32_t* out,
-                               const Tables& t, size_t scale);
+// Whether the bytes indices..indices + bytes − 1 (a multiple of 8) are all the
+// same: by whole words, on the integer units, which leaves the byte shuffles
+// to the pixels that need them.
+template <size_t bytes>
+inline bool one_index(const uint8_t* indices) {
+  uint64_t first;
+  std::memcpy(&first, indices, sizeof first);
+  uint64_t differ = first ^ (first << 8 | first >> 56);
+  for (size_t k = 8; k < bytes; k += 8) {
+    uint64_t next;
+    std::memcpy(&next, indices + k, sizeof next);
+    differ |= next ^ first;
+  }
+  return differ == 0;
+}
 
-void portable(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t, size_t scale);
+using RowConversion = void (*)(const uint8_t* indices, uint32_t* out, const Tables& t,
+                               size_t scale);
+
+void portable(const uint8_t* indices, uint32_t* out, const Tables& t, size_t scale);
 
 // Null where the build or the processor lacks the instructions.
 RowConversion ssse3();
