@@ -41,16 +41,21 @@ void fill8(uint32_t* out, uint64_t two) {
 
 // Two pixels per table look-up, eight a step: the indices of a pair, masked,
 // fold into one byte, (second << 4 | first), at every other byte of the word.
+void words8(const uint8_t* indices, uint32_t* out, const Tables& t) {
+  uint64_t v = eight_of(indices);
+  v &= 0x0f0f0f0f0f0f0f0full;
+  v |= v >> 4;
+  std::memcpy(out, &t.pairs[v & 0xff], sizeof(uint64_t));
+  std::memcpy(out + 2, &t.pairs[v >> 16 & 0xff], sizeof(uint64_t));
+  std::memcpy(out + 4, &t.pairs[v >> 32 & 0xff], sizeof(uint64_t));
+  std::memcpy(out + 6, &t.pairs[v >> 48 & 0xff], sizeof(uint64_t));
+}
 void words_of(const uint8_t* indices, size_t x, size_t end, uint32_t* out, const Tables& t) {
-  for (; x < end; x += 8) {
-    uint64_t v = eight_of(indices + x);
-    v &= 0x0f0f0f0f0f0f0f0full;
-    v |= v >> 4;
-    std::memcpy(out + x, &t.pairs[v & 0xff], sizeof(uint64_t));
-    std::memcpy(out + x + 2, &t.pairs[v >> 16 & 0xff], sizeof(uint64_t));
-    std::memcpy(out + x + 4, &t.pairs[v >> 32 & 0xff], sizeof(uint64_t));
-    std::memcpy(out + x + 6, &t.pairs[v >> 48 & 0xff], sizeof(uint64_t));
+  for (; x + 16 <= end; x += 16) {
+    words8(indices + x, out + x, t);
+    words8(indices + x + 8, out + x + 8, t);
   }
+  if (x < end) words8(indices + x, out + x, t);
 }
 
 // Scales 2 and 3: each pixel's word twice at once, and once more for 3.

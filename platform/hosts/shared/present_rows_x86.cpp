@@ -95,7 +95,11 @@ template <bool uniform_top, size_t scale>
   const __m128i tail_word = runs[2 * (indices[kWidth - 1] & 15)];
   for (; end > x && all16(end - 16, tail); end -= 16, o_end -= kStep)
     for (size_t j = 1; j <= kStep; ++j) _mm_storeu_si128(o_end - j, tail_word);
-  for (; x < end; x += 16, o += kStep) step16<uniform_top, scale>(x, o, p);
+  for (; x + 32 <= end; x += 32, o += 2 * kStep) {
+    step16<uniform_top, scale>(x, o, p);
+    step16<uniform_top, scale>(x + 16, o + kStep, p);
+  }
+  if (x < end) step16<uniform_top, scale>(x, o, p);
 }
 
 template <bool uniform_top>
@@ -189,7 +193,11 @@ template <bool uniform_top, size_t scale>
   const __m256i tail_word = runs[indices[kWidth - 1] & 15];
   for (; end > x && all32(end - 32, tail); end -= 32, o_end -= kStep)
     for (size_t j = 1; j <= kStep; ++j) _mm256_storeu_si256(o_end - j, tail_word);
-  for (; x < end; x += 32, o += kStep) step32<uniform_top, scale>(x, o, p);
+  for (; x + 64 <= end; x += 64, o += 2 * kStep) {
+    step32<uniform_top, scale>(x, o, p);
+    step32<uniform_top, scale>(x + 32, o + kStep, p);
+  }
+  if (x < end) step32<uniform_top, scale>(x, o, p);
 }
 
 template <bool uniform_top>
