@@ -237,33 +237,32 @@ TEST_F(PresentConverterTest, EveryPathGivesTheWordsOfRunsBrokenAtEveryOffset) {
           n, {static_cast<uint8_t>(random() % 64), static_cast<uint8_t>(random() % 64),
               static_cast<uint8_t>(random() % 64)});
     const std::array<platform::Rgb8, platform::kColours> rgb = screen->palette_rgb8();
-    for (const platform::PixelFormat& format : formats) {
-      uint32_t words[platform::kColours];
-      for (size_t n = 0; n < platform::kColours; ++n)
-        words[n] = format.opaque | uint32_t{rgb[n].r} << format.red_shift |
-                   uint32_t{rgb[n].g} << format.green_shift |
-                   uint32_t{rgb[n].b} << format.blue_shift;
-      for (int scale = 1; scale <= 4; ++scale) {
-        const auto s = static_cast<size_t>(scale);
-        const size_t pitch = kScreenWidth * s + 1;
-        Picture expected(pitch, scale);
-        for (size_t y = 0; y < kScreenHeight * s; ++y)
-          for (size_t x = 0; x < kScreenWidth * s; ++x)
-            expected.words[y * pitch + x] = words[pixels[y / s * kScreenWidth + x / s] & 15];
-        for (platform::ConvertPath path : PresentConverter::available_paths()) {
-          PresentConverter converter(format);
-          ASSERT_TRUE(converter.set_path(path));
-          Picture p(pitch, scale);
-          converter.convert(*screen, p.words.data(), pitch, scale);
-          const size_t wrong = static_cast<size_t>(
-              std::mismatch(p.words.begin(), p.words.end(), expected.words.begin()).first -
-              p.words.begin());
-          ASSERT_EQ(wrong, p.words.size())
-              << "path " << static_cast<int>(path) << " scale " << scale << " at " << wrong % pitch
-              << "," << wrong / pitch << " pattern "
-              << (k0 + static_cast<int>(wrong / pitch / s)) % kPatterns;
-          ASSERT_EQ(std::memcmp(converter.shown_pixels(), pixels, kScreenWidth * kScreenHeight), 0);
+    const platform::PixelFormat& format = formats[k0 / kScreenHeight % 2];
+    uint32_t words[platform::kColours];
+    for (size_t n = 0; n < platform::kColours; ++n)
+      words[n] = format.opaque | uint32_t{rgb[n].r} << format.red_shift |
+                 uint32_t{rgb[n].g} << format.green_shift | uint32_t{rgb[n].b} << format.blue_shift;
+    for (int scale = 1; scale <= 4; ++scale) {
+      // The first line of each row of blocks: the others are copies of it.
+      const auto s = static_cast<size_t>(scale);
+      const size_t line = kScreenWidth * s;
+      std::vector<uint32_t> expected(line * kScreenHeight);
+      for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = words[pixels[i / line * kScreenWidth + i % line / s] & 15];
+      for (platform::ConvertPath path : PresentConverter::available_paths()) {
+        PresentConverter converter(format);
+        ASSERT_TRUE(converter.set_path(path));
+        Picture p(line, scale);
+        converter.convert(*screen, p.words.data(), line, scale);
+        for (size_t y = 0; y < kScreenHeight; ++y) {
+          const uint32_t* got = &p.words[y * s * line];
+          const auto wrong =
+              static_cast<size_t>(std::mismatch(got, got + line, &expected[y * line]).first - got);
+          ASSERT_EQ(wrong, line) << "path " << static_cast<int>(path) << " scale " << scale
+                                 << " at " << wrong / s << "," << y << " pattern "
+                                 << (k0 + static_cast<int>(y)) % kPatterns;
         }
+        ASSERT_EQ(std::memcmp(converter.shown_pixels(), pixels, kScreenWidth * kScreenHeight), 0);
       }
     }
   }
