@@ -2,14 +2,14 @@
 // colour indices into kScreenWidth × scale 32-bit words, each index through the
 // palette's words and spread over scale words. The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
-// give the same words. Every one writes a stretch of one index (the black
-// around and between the fronts, most of a frame) as that index's word stored
-// over and over, without looking each pixel up.
+// give the same words. Every one stores the steps of one index at either end of
+// a row (the black above, below and beside the fronts) as that index's word,
+// without looking each pixel up; a check at every step would cost the busy
+// rows between more than it saves.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace platform::rows {
 
@@ -30,22 +30,6 @@ struct Tables {
 };
 
 void fill_tables(Tables& t, const uint32_t (&words)[16]);
-
-// Whether the bytes indices..indices + bytes − 1 (a multiple of 8) are all the
-// same: by whole words, on the integer units, which leaves the byte shuffles
-// to the pixels that need them.
-template <size_t bytes>
-inline bool one_index(const uint8_t* indices) {
-  uint64_t first;
-  std::memcpy(&first, indices, sizeof first);
-  uint64_t differ = first ^ (first << 8 | first >> 56);
-  for (size_t k = 8; k < bytes; k += 8) {
-    uint64_t next;
-    std::memcpy(&next, indices + k, sizeof next);
-    differ |= next ^ first;
-  }
-  return differ == 0;
-}
 
 using RowConversion = void (*)(const uint8_t* indices, uint32_t* out, const Tables& t,
                                size_t scale);
