@@ -65,17 +65,18 @@ void PresentConverter::build_tables() {
   rows::fill_tables(tables_, word);
 }
 
-void PresentConverter::write_row(const uint8_t* indices, uint32_t* out, size_t pitch,
+void PresentConverter::write_row(const uint8_t* indices, uint8_t* kept, uint32_t* out, size_t pitch,
                                  size_t scale) const {
-  convert_row_(indices, out, tables_, scale);
+  convert_row_(indices, kept, out, tables_, scale);
   for (size_t i = 1; i < scale; ++i)
     std::memcpy(out + i * pitch, out, kWidth * scale * sizeof(uint32_t));
 }
 
 void PresentConverter::redraw(uint32_t* target, size_t pitch, int scale) const {
   const auto k = static_cast<size_t>(scale < 1 ? 1 : scale);
+  uint8_t again[kWidth];  // what is kept stays as it is
   for (size_t y = 0; y < static_cast<size_t>(kScreenHeight); ++y)
-    write_row(&shown_[y * kWidth], target + y * k * pitch, pitch, k);
+    write_row(&shown_[y * kWidth], again, target + y * k * pitch, pitch, k);
 }
 
 RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t pitch, int scale) {
@@ -94,12 +95,8 @@ RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t
     if (!all && !screen.row_dirty(y)) continue;
     uint8_t* kept = &shown_[static_cast<size_t>(y) * kWidth];
     const uint8_t* now = screen.row(y);
-    // A row converted again for a new palette or target mostly holds what was
-    // kept already, and is then not written.
-    const bool same = std::memcmp(kept, now, kWidth) == 0;
-    if (same && !all) continue;
-    if (!same) std::memcpy(kept, now, kWidth);
-    write_row(now, target + static_cast<size_t>(y) * k * pitch, pitch, k);
+    if (!all && std::memcmp(kept, now, kWidth) == 0) continue;
+    write_row(now, kept, target + static_cast<size_t>(y) * k * pitch, pitch, k);
     ++rows_converted_;
     band.first = std::min(band.first, y);
     band.end = y + 1;

@@ -41,8 +41,9 @@ void fill8(uint32_t* out, uint64_t two) {
 
 // Two pixels per table look-up, eight a step: the indices of a pair, masked,
 // fold into one byte, (second << 4 | first), at every other byte of the word.
-void words8(const uint8_t* indices, uint32_t* out, const Tables& t) {
+void words8(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t) {
   uint64_t v = eight_of(indices);
+  std::memcpy(kept, &v, sizeof v);
   v &= 0x0f0f0f0f0f0f0f0full;
   v |= v >> 4;
   std::memcpy(out, &t.pairs[v & 0xff], sizeof(uint64_t));
@@ -50,12 +51,13 @@ void words8(const uint8_t* indices, uint32_t* out, const Tables& t) {
   std::memcpy(out + 4, &t.pairs[v >> 32 & 0xff], sizeof(uint64_t));
   std::memcpy(out + 6, &t.pairs[v >> 48 & 0xff], sizeof(uint64_t));
 }
-void words_of(const uint8_t* indices, size_t x, size_t end, uint32_t* out, const Tables& t) {
+void words_of(const uint8_t* indices, uint8_t* kept, size_t x, size_t end, uint32_t* out,
+              const Tables& t) {
   for (; x + 16 <= end; x += 16) {
-    words8(indices + x, out + x, t);
-    words8(indices + x + 8, out + x + 8, t);
+    words8(indices + x, kept + x, out + x, t);
+    words8(indices + x + 8, kept + x + 8, out + x + 8, t);
   }
-  if (x < end) words8(indices + x, out + x, t);
+  if (x < end) words8(indices + x, kept + x, out + x, t);
 }
 
 // Scales 2 and 3: each pixel's word twice at once, and once more for 3.
@@ -74,16 +76,20 @@ struct Ends {
   size_t first, end;
 };
 template <size_t layout>
-Ends ends(const uint8_t* indices, uint32_t* out, const Tables& t) {
+Ends ends(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t) {
   constexpr uint64_t kEveryByte = 0x0101010101010101ull;
   size_t x = 0, end = kWidth;
   const uint64_t head = indices[0] * kEveryByte, head_two = t.pairs[(indices[0] & 15u) * 17];
-  for (; x < end && eight_of(indices + x) == head; x += 8)
+  for (; x < end && eight_of(indices + x) == head; x += 8) {
+    std::memcpy(kept + x, &head, sizeof head);
     fill8<layout>(out + x * layout, head_two);
+  }
   const uint64_t tail = indices[kWidth - 1] * kEveryByte;
   const uint64_t tail_two = t.pairs[(indices[kWidth - 1] & 15u) * 17];
-  for (; end > x && eight_of(indices + end - 8) == tail; end -= 8)
+  for (; end > x && eight_of(indices + end - 8) == tail; end -= 8) {
+    std::memcpy(kept + end - 8, &tail, sizeof tail);
     fill8<layout>(out + (end - 8) * layout, tail_two);
+  }
   return {x, end};
 }
 
@@ -92,14 +98,15 @@ Ends ends(const uint8_t* indices, uint32_t* out, const Tables& t) {
 // The steps of eight pixels of one index at either end of the row are filled
 // with its word. Above scale 3 each scale-1 word is spread over its block from
 // the right end back, so that no word is overwritten unread.
-void portable(const uint8_t* indices, uint32_t* out, const Tables& t, size_t scale) {
+void portable(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t, size_t scale) {
   if (scale == 2 || scale == 3) {
-    const Ends e = scale == 2 ? ends<2>(indices, out, t) : ends<3>(indices, out, t);
+    const Ends e = scale == 2 ? ends<2>(indices, kept, out, t) : ends<3>(indices, kept, out, t);
+    std::memcpy(kept + e.first, indices + e.first, e.end - e.first);
     doubled(indices, e.first, e.end, out, t, scale);
     return;
   }
-  const Ends e = ends<1>(indices, out, t);
-  words_of(indices, e.first, e.end, out, t);
+  const Ends e = ends<1>(indices, kept, out, t);
+  words_of(indices, kept, e.first, e.end, out, t);
   if (scale == 1) return;
   for (size_t x = kWidth; x-- > 0;) std::fill_n(out + x * scale, scale, out[x]);
 }

@@ -1,6 +1,8 @@
 // The row conversions a present converter chooses from: one screen row of
 // colour indices into kScreenWidth × scale 32-bit words, each index through the
-// palette's words and spread over scale words. The portable one runs anywhere;
+// palette's words and spread over scale words, the indices copied into kept on
+// the way (the converter's copy of what it showed): one store a step, cheaper
+// than comparing first. The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
 // give the same words. Every one stores the steps of one index at either end of
 // a row (the black above, below and beside the fronts) as that index's word,
@@ -31,10 +33,10 @@ struct Tables {
 
 void fill_tables(Tables& t, const uint32_t (&words)[16]);
 
-using RowConversion = void (*)(const uint8_t* indices, uint32_t* out, const Tables& t,
-                               size_t scale);
+using RowConversion = void (*)(const uint8_t* indices, uint8_t* kept, uint32_t* out,
+                               const Tables& t, size_t scale);
 
-void portable(const uint8_t* indices, uint32_t* out, const Tables& t, size_t scale);
+void portable(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t, size_t scale);
 
 // Null where the build or the processor lacks the instructions.
 RowConversion ssse3();

@@ -19,8 +19,11 @@ namespace {
 constexpr size_t kWidth = kScreenWidth;
 
 // Sixteen pixels from indices as words at o, laid out for scale 1, 2 or 3.
-void step16(const uint8_t* indices, uint32_t* o, const v128_t (&p)[4], size_t scale) {
-  const v128_t i = wasm_v128_and(wasm_v128_load(indices), wasm_i8x16_splat(15));
+void step16(const uint8_t* indices, uint8_t* kept, uint32_t* o, const v128_t (&p)[4],
+            size_t scale) {
+  const v128_t loaded = wasm_v128_load(indices);
+  wasm_v128_store(kept, loaded);
+  const v128_t i = wasm_v128_and(loaded, wasm_i8x16_splat(15));
   const v128_t b0 = wasm_i8x16_swizzle(p[0], i), b1 = wasm_i8x16_swizzle(p[1], i);
   const v128_t b2 = wasm_i8x16_swizzle(p[2], i), b3 = wasm_i8x16_swizzle(p[3], i);
   const v128_t lo01 =
@@ -55,22 +58,28 @@ void fill16(uint32_t* o, v128_t word, size_t scale) {
 }
 
 // Steps of one index at either end of the row are filled with its word.
-void row_simd128(const uint8_t* indices, uint32_t* out, const Tables& t, size_t scale) {
+void row_simd128(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t,
+                 size_t scale) {
   const v128_t p[4] = {wasm_v128_load(t.planes[0]), wasm_v128_load(t.planes[1]),
                        wasm_v128_load(t.planes[2]), wasm_v128_load(t.planes[3])};
   const size_t layout = scale == 2 || scale == 3 ? scale : 1;
   size_t x = 0, end = kWidth;
   const v128_t head = wasm_i8x16_splat(static_cast<int8_t>(indices[0]));
   const v128_t head_word = wasm_i32x4_splat(static_cast<int32_t>(t.words[indices[0] & 15]));
-  for (; x < end && wasm_i8x16_all_true(wasm_i8x16_eq(wasm_v128_load(indices + x), head)); x += 16)
+  for (; x < end && wasm_i8x16_all_true(wasm_i8x16_eq(wasm_v128_load(indices + x), head));
+       x += 16) {
+    wasm_v128_store(kept + x, head);
     fill16(out + x * layout, head_word, layout);
+  }
   const v128_t tail = wasm_i8x16_splat(static_cast<int8_t>(indices[kWidth - 1]));
   const v128_t tail_word =
       wasm_i32x4_splat(static_cast<int32_t>(t.words[indices[kWidth - 1] & 15]));
   for (; end > x && wasm_i8x16_all_true(wasm_i8x16_eq(wasm_v128_load(indices + end - 16), tail));
-       end -= 16)
+       end -= 16) {
+    wasm_v128_store(kept + end - 16, tail);
     fill16(out + (end - 16) * layout, tail_word, layout);
-  for (; x < end; x += 16) step16(indices + x, out + x * layout, p, layout);
+  }
+  for (; x < end; x += 16) step16(indices + x, kept + x, out + x * layout, p, layout);
   if (scale == layout) return;
   for (size_t x = kWidth; x-- > 0;) std::fill_n(out + x * scale, scale, out[x]);
 }
