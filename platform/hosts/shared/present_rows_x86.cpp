@@ -210,11 +210,7 @@ template <bool uniform_top, size_t scale>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(k_end - 32), tail);
     for (size_t j = 1; j <= kStep; ++j) _mm256_storeu_si256(o_end - j, tail_word);
   }
-  for (; x + 64 <= end; x += 64, k += 64, o += 2 * kStep) {
-    step32<uniform_top, scale>(x, k, o, p);
-    step32<uniform_top, scale>(x + 32, k + 32, o + kStep, p);
-  }
-  if (x < end) step32<uniform_top, scale>(x, k, o, p);
+  for (; x < end; x += 32, k += 32, o += kStep) step32<uniform_top, scale>(x, k, o, p);
 }
 
 template <bool uniform_top>
