@@ -195,6 +195,79 @@ TEST_F(PresentConverterTest, EveryPathGivesThePortableWords) {
   }
 }
 
+// Stretches of one index are written without looking each pixel up, so every
+// path is checked against words made here, pixel by pixel, on rows whose runs
+// break at every offset: one odd pixel in a run, two runs meeting, a run then
+// noise, noise then a run, and a run whose bytes differ only in the high bits
+// the conversion ignores. The converter keeps what it showed.
+TEST_F(PresentConverterTest, EveryPathGivesTheWordsOfRunsBrokenAtEveryOffset) {
+  constexpr int kPatterns = 5;
+  const platform::PixelFormat formats[] = {platform::kXrgb, {24, 16, 8, 0}};
+  std::mt19937 random(2412);
+  for (int k0 = 0; k0 < kPatterns * kScreenWidth; k0 += kScreenHeight) {
+    uint8_t* pixels = screen->pixels_for_write();
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const int k = k0 + y, pattern = k % kPatterns, at = k / kPatterns % kScreenWidth;
+      const auto a = static_cast<uint8_t>(k % 16),
+                 b = static_cast<uint8_t>((a + 1 + k / 7 % 15) % 16);
+      uint8_t* row = pixels + static_cast<size_t>(y) * kScreenWidth;
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const auto noise = static_cast<uint8_t>(random());
+        switch (pattern) {
+          case 0:
+            row[x] = x == at ? b : a;
+            break;
+          case 1:
+            row[x] = x < at ? a : b;
+            break;
+          case 2:
+            row[x] = x < at ? a : noise;
+            break;
+          case 3:
+            row[x] = x < at ? noise : a;
+            break;
+          default:
+            row[x] = static_cast<uint8_t>(x < at ? a : a | 0x30);
+            break;
+        }
+      }
+    }
+    for (int n = 0; n < 16; ++n)
+      screen->set_hardware_colour(
+          n, {static_cast<uint8_t>(random() % 64), static_cast<uint8_t>(random() % 64),
+              static_cast<uint8_t>(random() % 64)});
+    const std::array<platform::Rgb8, platform::kColours> rgb = screen->palette_rgb8();
+    const platform::PixelFormat& format = formats[k0 / kScreenHeight % 2];
+    uint32_t words[platform::kColours];
+    for (size_t n = 0; n < platform::kColours; ++n)
+      words[n] = format.opaque | uint32_t{rgb[n].r} << format.red_shift |
+                 uint32_t{rgb[n].g} << format.green_shift | uint32_t{rgb[n].b} << format.blue_shift;
+    for (int scale = 1; scale <= 4; ++scale) {
+      // The first line of each row of blocks: the others are copies of it.
+      const auto s = static_cast<size_t>(scale);
+      const size_t line = kScreenWidth * s;
+      std::vector<uint32_t> expected(line * kScreenHeight);
+      for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = words[pixels[i / line * kScreenWidth + i % line / s] & 15];
+      for (platform::ConvertPath path : PresentConverter::available_paths()) {
+        PresentConverter converter(format);
+        ASSERT_TRUE(converter.set_path(path));
+        Picture p(line, scale);
+        converter.convert(*screen, p.words.data(), line, scale);
+        for (size_t y = 0; y < kScreenHeight; ++y) {
+          const uint32_t* got = &p.words[y * s * line];
+          const auto wrong =
+              static_cast<size_t>(std::mismatch(got, got + line, &expected[y * line]).first - got);
+          ASSERT_EQ(wrong, line) << "path " << static_cast<int>(path) << " scale " << scale
+                                 << " at " << wrong / s << "," << y << " pattern "
+                                 << (k0 + static_cast<int>(y)) % kPatterns;
+        }
+        ASSERT_EQ(std::memcmp(converter.shown_pixels(), pixels, kScreenWidth * kScreenHeight), 0);
+      }
+    }
+  }
+}
+
 TEST_F(PresentConverterTest, PathsMissingHereAreRefused) {
   PresentConverter converter;
   const platform::ConvertPath chosen = converter.path();

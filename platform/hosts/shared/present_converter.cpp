@@ -74,8 +74,9 @@ void PresentConverter::write_row(const uint8_t* indices, uint8_t* kept, uint32_t
 
 void PresentConverter::redraw(uint32_t* target, size_t pitch, int scale) const {
   const auto k = static_cast<size_t>(scale < 1 ? 1 : scale);
+  uint8_t again[kWidth];  // what is kept stays as it is
   for (size_t y = 0; y < static_cast<size_t>(kScreenHeight); ++y)
-    write_row(&shown_[y * kWidth], nullptr, target + y * k * pitch, pitch, k);
+    write_row(&shown_[y * kWidth], again, target + y * k * pitch, pitch, k);
 }
 
 RowBand PresentConverter::convert(const Screen& screen, uint32_t* target, size_t pitch, int scale) {

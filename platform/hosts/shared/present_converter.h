@@ -72,8 +72,7 @@ class PresentConverter {
  private:
   void build_tables();
   // One row as a band of scale × scale blocks at out: converted into its first
-  // line, then copied into the others; the indices kept on the way unless kept
-  // is null.
+  // line, then copied into the others; the indices copied into kept on the way.
   void write_row(const uint8_t* indices, uint8_t* kept, uint32_t* out, size_t pitch,
                  size_t scale) const;
 

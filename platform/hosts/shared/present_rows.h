@@ -1,11 +1,13 @@
 // The row conversions a present converter chooses from: one screen row of
 // colour indices into kScreenWidth × scale 32-bit words, each index through the
-// palette's words and spread over scale words, the indices kept on the way
-// when kept is not null (the converter's copy of what it showed): only the
-// parts that differ are written there, as most rows converted again for a new
-// palette or target hold what was kept already. The portable one runs anywhere;
+// palette's words and spread over scale words, the indices copied into kept on
+// the way (the converter's copy of what it showed): one store a step, cheaper
+// than comparing first. The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
-// give the same words.
+// give the same words. Every one stores the steps of one index at either end of
+// a row (the black above, below and beside the fronts) as that index's word,
+// without looking each pixel up; a check at every step would cost the busy
+// rows between more than it saves.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,8 @@ struct Tables {
   uint32_t words[16];
   // Byte k of every word, by index: what a byte shuffle looks up.
   alignas(16) uint8_t planes[4][16];
+  // One word eight times, by index: what a stretch of one index is filled with.
+  alignas(32) uint32_t runs[16][8];
   // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
   // the first in the low half, as little-endian memory puts it first.
   uint64_t pairs[256];

@@ -3,6 +3,8 @@
 // indices at once, each byte of the words looked up by one byte shuffle, the
 // bytes interleaved into words, the words spread over scales 2 and 3 by dword
 // shuffles. Other scales spread the scale-1 words as the portable one does.
+// The steps of one index at either end of a row are stored as that index's
+// word: one compare a step instead of the look-ups and the interleave.
 #include "platform/hosts/shared/present_rows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -35,11 +37,7 @@ template <bool uniform_top>
                                                                  uint8_t* kept, const Planes128& p,
                                                                  __m128i (&w)[4]) {
   const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices));
-  if (kept != nullptr) {
-    auto* k = reinterpret_cast<__m128i*>(kept);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(k), loaded)) != 0xffff)
-      _mm_storeu_si128(k, loaded);
-  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(kept), loaded);
   const __m128i i = _mm_and_si128(loaded, _mm_set1_epi8(15));
   const __m128i b0 = _mm_shuffle_epi8(p.p0, i), b1 = _mm_shuffle_epi8(p.p1, i);
   const __m128i b2 = _mm_shuffle_epi8(p.p2, i);
@@ -52,39 +50,72 @@ template <bool uniform_top>
   w[3] = _mm_unpackhi_epi16(hi01, hi23);
 }
 
-template <bool uniform_top>
-[[gnu::target("ssse3")]] void row_ssse3_as(const uint8_t* indices, uint8_t* kept, uint32_t* out,
-                                           const Tables& t, size_t scale) {
+// Sixteen pixels from indices as words at o, laid out for scale 1, 2 or 3.
+template <bool uniform_top, size_t scale>
+[[gnu::target("ssse3"), gnu::always_inline]] inline void step16(const uint8_t* indices,
+                                                                uint8_t* kept, __m128i* o,
+                                                                const Planes128& p) {
+  __m128i w[4];
+  words16<uniform_top>(indices, kept, p, w);
+  for (int j = 0; j < 4; ++j) {
+    if constexpr (scale == 2) {
+      _mm_storeu_si128(o + 2 * j, _mm_shuffle_epi32(w[j], 0x50));      // a a b b
+      _mm_storeu_si128(o + 2 * j + 1, _mm_shuffle_epi32(w[j], 0xfa));  // c c d d
+    } else if constexpr (scale == 3) {
+      _mm_storeu_si128(o + 3 * j, _mm_shuffle_epi32(w[j], 0x40));      // a a a b
+      _mm_storeu_si128(o + 3 * j + 1, _mm_shuffle_epi32(w[j], 0xa5));  // b b c c
+      _mm_storeu_si128(o + 3 * j + 2, _mm_shuffle_epi32(w[j], 0xfe));  // c d d d
+    } else {
+      _mm_storeu_si128(o + j, w[j]);
+    }
+  }
+}
+
+// Whether the sixteen indices are all the byte in every lane of same.
+[[gnu::target("ssse3"), gnu::always_inline]] inline bool all16(const uint8_t* indices,
+                                                               __m128i same) {
+  const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(loaded, same)) == 0xffff;
+}
+
+// One row laid out for scale 1, 2 or 3: scale registers of words a four pixels.
+template <bool uniform_top, size_t scale>
+[[gnu::target("ssse3")]] void row16(const uint8_t* indices, uint8_t* kept, uint32_t* out,
+                                    const Tables& t) {
   const auto* planes = reinterpret_cast<const __m128i*>(t.planes);
   const Planes128 p{_mm_load_si128(planes), _mm_load_si128(planes + 1), _mm_load_si128(planes + 2),
                     _mm_load_si128(planes + 3)};
   auto* o = reinterpret_cast<__m128i*>(out);
-  __m128i w[4];
-  if (scale == 2) {
-    for (size_t x = 0; x < kWidth; x += 16, o += 8) {
-      words16<uniform_top>(indices + x, kept == nullptr ? nullptr : kept + x, p, w);
-      for (int j = 0; j < 4; ++j) {
-        _mm_storeu_si128(o + 2 * j, _mm_shuffle_epi32(w[j], 0x50));      // a a b b
-        _mm_storeu_si128(o + 2 * j + 1, _mm_shuffle_epi32(w[j], 0xfa));  // c c d d
-      }
-    }
-    return;
+  const auto* runs = reinterpret_cast<const __m128i*>(t.runs);  // two registers an index
+  constexpr size_t kStep = 4 * scale;                           // registers a step
+  const uint8_t *x = indices, *end = indices + kWidth;
+  uint8_t *k = kept, *k_end = kept + kWidth;
+  __m128i* o_end = o + kWidth / 4 * scale;
+  const __m128i head = _mm_set1_epi8(static_cast<char>(indices[0]));
+  const __m128i head_word = runs[2 * (indices[0] & 15)];
+  for (; x < end && all16(x, head); x += 16, k += 16, o += kStep) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(k), head);
+    for (size_t j = 0; j < kStep; ++j) _mm_storeu_si128(o + j, head_word);
   }
-  if (scale == 3) {
-    for (size_t x = 0; x < kWidth; x += 16, o += 12) {
-      words16<uniform_top>(indices + x, kept == nullptr ? nullptr : kept + x, p, w);
-      for (int j = 0; j < 4; ++j) {
-        _mm_storeu_si128(o + 3 * j, _mm_shuffle_epi32(w[j], 0x40));      // a a a b
-        _mm_storeu_si128(o + 3 * j + 1, _mm_shuffle_epi32(w[j], 0xa5));  // b b c c
-        _mm_storeu_si128(o + 3 * j + 2, _mm_shuffle_epi32(w[j], 0xfe));  // c d d d
-      }
-    }
-    return;
+  const __m128i tail = _mm_set1_epi8(static_cast<char>(indices[kWidth - 1]));
+  const __m128i tail_word = runs[2 * (indices[kWidth - 1] & 15)];
+  for (; end > x && all16(end - 16, tail); end -= 16, k_end -= 16, o_end -= kStep) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(k_end - 16), tail);
+    for (size_t j = 1; j <= kStep; ++j) _mm_storeu_si128(o_end - j, tail_word);
   }
-  for (size_t x = 0; x < kWidth; x += 16, o += 4) {
-    words16<uniform_top>(indices + x, kept == nullptr ? nullptr : kept + x, p, w);
-    for (int j = 0; j < 4; ++j) _mm_storeu_si128(o + j, w[j]);
+  for (; x + 32 <= end; x += 32, k += 32, o += 2 * kStep) {
+    step16<uniform_top, scale>(x, k, o, p);
+    step16<uniform_top, scale>(x + 16, k + 16, o + kStep, p);
   }
+  if (x < end) step16<uniform_top, scale>(x, k, o, p);
+}
+
+template <bool uniform_top>
+void row_ssse3_as(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t,
+                  size_t scale) {
+  if (scale == 2) return row16<uniform_top, 2>(indices, kept, out, t);
+  if (scale == 3) return row16<uniform_top, 3>(indices, kept, out, t);
+  row16<uniform_top, 1>(indices, kept, out, t);
   if (scale != 1) spread_in_place(out, scale);
 }
 
@@ -104,11 +135,7 @@ template <bool uniform_top>
                                                                 uint8_t* kept, const Planes256& p,
                                                                 __m256i (&w)[4]) {
   const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices));
-  if (kept != nullptr) {
-    auto* k = reinterpret_cast<__m256i*>(kept);
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_loadu_si256(k), loaded)) != -1)
-      _mm256_storeu_si256(k, loaded);
-  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept), loaded);
   const __m256i dealt =
       _mm256_permutevar8x32_epi32(loaded, _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
   const __m256i i = _mm256_and_si256(dealt, _mm256_set1_epi8(15));
@@ -123,46 +150,75 @@ template <bool uniform_top>
   w[3] = _mm256_unpackhi_epi16(hi01, hi23);
 }
 
-template <bool uniform_top>
-[[gnu::target("avx2")]] void row_avx2_as(const uint8_t* indices, uint8_t* kept, uint32_t* out,
-                                         const Tables& t, size_t scale) {
+// Thirty-two pixels from indices as words at o, laid out for scale 1, 2 or 3.
+template <bool uniform_top, size_t scale>
+[[gnu::target("avx2"), gnu::always_inline]] inline void step32(const uint8_t* indices,
+                                                               uint8_t* kept, __m256i* o,
+                                                               const Planes256& p) {
+  __m256i w[4];
+  words32<uniform_top>(indices, kept, p, w);
+  for (int j = 0; j < 4; ++j) {
+    if constexpr (scale == 2) {
+      const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+      const __m256i second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+      _mm256_storeu_si256(o + 2 * j, _mm256_permutevar8x32_epi32(w[j], first));
+      _mm256_storeu_si256(o + 2 * j + 1, _mm256_permutevar8x32_epi32(w[j], second));
+    } else if constexpr (scale == 3) {
+      const __m256i first = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+      const __m256i second = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+      const __m256i third = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+      _mm256_storeu_si256(o + 3 * j, _mm256_permutevar8x32_epi32(w[j], first));
+      _mm256_storeu_si256(o + 3 * j + 1, _mm256_permutevar8x32_epi32(w[j], second));
+      _mm256_storeu_si256(o + 3 * j + 2, _mm256_permutevar8x32_epi32(w[j], third));
+    } else {
+      _mm256_storeu_si256(o + j, w[j]);
+    }
+  }
+}
+
+// Whether the thirty-two indices are all the byte in every lane of same.
+[[gnu::target("avx2"), gnu::always_inline]] inline bool all32(const uint8_t* indices,
+                                                              __m256i same) {
+  const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices));
+  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(loaded, same)) == -1;
+}
+
+// One row laid out for scale 1, 2 or 3: scale registers of words a eight pixels.
+template <bool uniform_top, size_t scale>
+[[gnu::target("avx2")]] void row32(const uint8_t* indices, uint8_t* kept, uint32_t* out,
+                                   const Tables& t) {
   const auto* planes = reinterpret_cast<const __m128i*>(t.planes);
   const Planes256 p{_mm256_broadcastsi128_si256(_mm_load_si128(planes)),
                     _mm256_broadcastsi128_si256(_mm_load_si128(planes + 1)),
                     _mm256_broadcastsi128_si256(_mm_load_si128(planes + 2)),
                     _mm256_broadcastsi128_si256(_mm_load_si128(planes + 3))};
   auto* o = reinterpret_cast<__m256i*>(out);
-  __m256i w[4];
-  if (scale == 2) {
-    const __m256i first = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
-    const __m256i second = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
-    for (size_t x = 0; x < kWidth; x += 32, o += 8) {
-      words32<uniform_top>(indices + x, kept == nullptr ? nullptr : kept + x, p, w);
-      for (int j = 0; j < 4; ++j) {
-        _mm256_storeu_si256(o + 2 * j, _mm256_permutevar8x32_epi32(w[j], first));
-        _mm256_storeu_si256(o + 2 * j + 1, _mm256_permutevar8x32_epi32(w[j], second));
-      }
-    }
-    return;
+  const auto* runs = reinterpret_cast<const __m256i*>(t.runs);
+  constexpr size_t kStep = 4 * scale;  // registers a step
+  const uint8_t *x = indices, *end = indices + kWidth;
+  uint8_t *k = kept, *k_end = kept + kWidth;
+  __m256i* o_end = o + kWidth / 8 * scale;
+  const __m256i head = _mm256_set1_epi8(static_cast<char>(indices[0]));
+  const __m256i head_word = runs[indices[0] & 15];
+  for (; x < end && all32(x, head); x += 32, k += 32, o += kStep) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(k), head);
+    for (size_t j = 0; j < kStep; ++j) _mm256_storeu_si256(o + j, head_word);
   }
-  if (scale == 3) {
-    const __m256i first = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
-    const __m256i second = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
-    const __m256i third = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
-    for (size_t x = 0; x < kWidth; x += 32, o += 12) {
-      words32<uniform_top>(indices + x, kept == nullptr ? nullptr : kept + x, p, w);
-      for (int j = 0; j < 4; ++j) {
-        _mm256_storeu_si256(o + 3 * j, _mm256_permutevar8x32_epi32(w[j], first));
-        _mm256_storeu_si256(o + 3 * j + 1, _mm256_permutevar8x32_epi32(w[j], second));
-        _mm256_storeu_si256(o + 3 * j + 2, _mm256_permutevar8x32_epi32(w[j], third));
-      }
-    }
-    return;
+  const __m256i tail = _mm256_set1_epi8(static_cast<char>(indices[kWidth - 1]));
+  const __m256i tail_word = runs[indices[kWidth - 1] & 15];
+  for (; end > x && all32(end - 32, tail); end -= 32, k_end -= 32, o_end -= kStep) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(k_end - 32), tail);
+    for (size_t j = 1; j <= kStep; ++j) _mm256_storeu_si256(o_end - j, tail_word);
   }
-  for (size_t x = 0; x < kWidth; x += 32, o += 4) {
-    words32<uniform_top>(indices + x, kept == nullptr ? nullptr : kept + x, p, w);
-    for (int j = 0; j < 4; ++j) _mm256_storeu_si256(o + j, w[j]);
-  }
+  for (; x < end; x += 32, k += 32, o += kStep) step32<uniform_top, scale>(x, k, o, p);
+}
+
+template <bool uniform_top>
+void row_avx2_as(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t,
+                 size_t scale) {
+  if (scale == 2) return row32<uniform_top, 2>(indices, kept, out, t);
+  if (scale == 3) return row32<uniform_top, 3>(indices, kept, out, t);
+  row32<uniform_top, 1>(indices, kept, out, t);
   if (scale != 1) spread_in_place(out, scale);
 }
 
