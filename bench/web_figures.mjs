@@ -7,7 +7,9 @@
 // arc and by midpoint; and the size of that 10-second recording's GIF. Beside
 // the waiting: the browser with an empty page, and with the drawer's page at
 // rest (what headless Chromium spends of its own). Each CPU line says how many
-// timers the page set a second: the program's sleeps and wake-ups.
+// timers the page set a second: the program's sleeps and wake-ups. The
+// animating figures are the medians of rounds taken by turns with the drawer's,
+// after a warm-up, each given beside as measured before (after one second).
 //
 // Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL SINGLE_FILE
 import { execFileSync } from 'node:child_process';
@@ -20,6 +22,9 @@ import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 const [url, site, peerUrl, single] = process.argv.slice(2);
 const LOADS = 5;
 const SECONDS = 5;
+// Animating: the warm-up before the figure, and the rounds by turns.
+const WARM_SECONDS = 3;
+const ROUNDS = 3;
 // Waiting costs little: a longer span, since the scheduler counts in 10 ms ticks.
 const IDLE_SECONDS = 10;
 
@@ -87,27 +92,41 @@ async function newPage() {
   return page;
 }
 
-async function measure(page, what, seconds = SECONDS, prefix = 'cpu') {
+// What a page has cost since the last look: the whole browser's CPU, the page's
+// main thread and script, its presents and timers.
+async function watch(page) {
   const session = await page.context().newCDPSession(page);
   await session.send('Performance.enable');
-  const metric = async () => {
+  const look = async () => {
     const { metrics } = await session.send('Performance.getMetrics');
-    return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+    const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+    const n = await page.evaluate(() => [window.sorgenti ? window.sorgenti.presents : 0,
+                                         window.sorgenti ? window.sorgenti.frames || 0 : 0,
+                                         window.timersSet]);
+    return { m, n, cpu: cpuSeconds(root), at: Date.now() };
   };
-  const counts = () => page.evaluate(() => [window.sorgenti ? window.sorgenti.presents : 0,
-                                              window.sorgenti ? window.sorgenti.frames || 0 : 0,
-                                              window.timersSet]);
-  const m0 = await metric(), c0 = cpuSeconds(root), n0 = await counts(), t0 = Date.now();
+  return { look, detach: () => session.detach() };
+}
+
+function between(a, b) {
+  const wall = (b.at - a.at) / 1000;
+  const rate = (i) => ((b.n[i] - a.n[i]) / wall).toFixed(1);
+  const browser = 100 * (b.cpu - a.cpu) / wall;
+  return {
+    browser,
+    text: `browser ${browser.toFixed(1)} % of one core, page main thread ` +
+          `${(100 * (b.m.TaskDuration - a.m.TaskDuration) / wall).toFixed(1)} % (script ` +
+          `${(100 * (b.m.ScriptDuration - a.m.ScriptDuration) / wall).toFixed(1)} %), ` +
+          `${rate(0)} presents/s (${rate(1)} of the machine's), ${rate(2)} timers/s`,
+  };
+}
+
+async function measure(page, what, seconds = SECONDS, prefix = 'cpu') {
+  const w = await watch(page);
+  const a = await w.look();
   await page.waitForTimeout(seconds * 1000);
-  const m1 = await metric(), c1 = cpuSeconds(root), n1 = await counts();
-  const wall = (Date.now() - t0) / 1000;
-  const pct = (x) => `${(100 * x / wall).toFixed(1)} %`;
-  const rate = (i) => ((n1[i] - n0[i]) / wall).toFixed(1);
-  console.log(`${prefix} ${what}: browser ${pct(c1 - c0)} of one core, page main thread ` +
-              `${pct(m1.TaskDuration - m0.TaskDuration)} (script ` +
-              `${pct(m1.ScriptDuration - m0.ScriptDuration)}), ` +
-              `${rate(0)} presents/s (${rate(1)} of the machine's), ${rate(2)} timers/s`);
-  await session.detach();
+  console.log(`${prefix} ${what}: ${between(a, await w.look()).text}`);
+  await w.detach();
 }
 
 try {
@@ -143,48 +162,88 @@ try {
     await rest.close();
   }
 
-  // ---- CPU, idle then animating.
+  // ---- CPU, idle.
   const page = await newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
   await page.waitForTimeout(1000);
   await measure(page, 'idle in the main loop', IDLE_SECONDS);
-
-  const box = await page.locator('#video').boundingBox();
-  const click = async (x, y) => {
-    await page.mouse.move(box.x + (x + 0.5) * box.width / 640,
-                          box.y + (y + 0.5) * box.height / 480);
-    await page.mouse.down();
-    await page.waitForTimeout(50);
-    await page.mouse.up();
-  };
-  await click(60, 50);  // NUOVA ONDA
-  for (const value of ['2', '0', '0.5', '3']) {
-    await page.keyboard.type(value);
-    await page.keyboard.press('Enter');
-  }
-  await page.waitForTimeout(500);
-  await click(70, 90);  // DISEGNA ONDA
-  await page.waitForTimeout(1000);
-  await measure(page, 'animating');
-
-  await page.keyboard.press('F10');
-  await measure(page, 'animating while recording', 10);
-  const [download] = await Promise.all([page.waitForEvent('download'),
-                                        page.keyboard.press('F10')]);
-  const gif = readFileSync(await download.path());
-  console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
-              `${gzipSync(gif, { level: 9 }).length} gzipped`);
   await page.close();
 
-  // ---- The plain JavaScript drawer of the same scene, measured alike.
-  for (const mode of ['arc', 'midpoint']) {
-    const peer = await newPage();
-    await peer.goto(`${peerUrl}?mode=${mode}`);
-    await peer.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
-    await peer.waitForTimeout(1000);
-    await measure(peer, `JavaScript drawer, ${mode}`);
-    await peer.close();
+  // ---- Animating: the program and the drawer by turns, a fresh page each, in
+  // ROUNDS rounds; the median round of each is its figure. Each is watched
+  // over SECONDS after a warm-up of WARM_SECONDS (the browser is still
+  // compiling the program's wasm at its top tier a second in), and, as this
+  // bench measured before, over SECONDS after one second.
+  const animated = async (page) => {
+    await page.goto(url);
+    await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+    await page.waitForTimeout(1000);
+    const box = await page.locator('#video').boundingBox();
+    const click = async (x, y) => {
+      await page.mouse.move(box.x + (x + 0.5) * box.width / 640,
+                            box.y + (y + 0.5) * box.height / 480);
+      await page.mouse.down();
+      await page.waitForTimeout(50);
+      await page.mouse.up();
+    };
+    await click(60, 50);  // NUOVA ONDA
+    for (const value of ['2', '0', '0.5', '3']) {
+      await page.keyboard.type(value);
+      await page.keyboard.press('Enter');
+    }
+    await page.waitForTimeout(500);
+    await click(70, 90);  // DISEGNA ONDA
+  };
+  const drawn = (mode) => async (page) => {
+    await page.goto(`${peerUrl}?mode=${mode}`);
+    await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+  };
+  const runs = [['animating', animated], ['JavaScript drawer, arc', drawn('arc')],
+                ['JavaScript drawer, midpoint', drawn('midpoint')]];
+  const rounds = new Map(runs.map(([what]) => [what, []]));
+  for (let round = 0; round < ROUNDS; ++round) {
+    for (const [what, start] of runs) {
+      const p = await newPage();
+      await start(p);
+      const w = await watch(p);
+      // Looks at 1 s, WARM_SECONDS, 1 + SECONDS and WARM_SECONDS + SECONDS.
+      const times = [1, WARM_SECONDS, 1 + SECONDS, WARM_SECONDS + SECONDS].sort((x, y) => x - y);
+      const t0 = Date.now(), looks = {};
+      for (const s of times) {
+        await p.waitForTimeout(Math.max(0, t0 + s * 1000 - Date.now()));
+        looks[s] = await w.look();
+      }
+      rounds.get(what).push({ now: between(looks[WARM_SECONDS], looks[WARM_SECONDS + SECONDS]),
+                              before: between(looks[1], looks[1 + SECONDS]) });
+      await w.detach();
+      await p.close();
+    }
+  }
+  const middle = (list, key) => [...list].sort((x, y) => x[key].browser - y[key].browser)[list.length >> 1][key];
+  for (const [what] of runs) {
+    const list = rounds.get(what);
+    const each = list.map((r) => r.now.browser.toFixed(1)).join(', ');
+    console.log(`cpu ${what}: ${middle(list, 'now').text} (the median of ${ROUNDS} rounds of ` +
+                `${SECONDS} s after ${WARM_SECONDS} s: ${each} %)`);
+    const early = list.map((r) => r.before.browser.toFixed(1)).join(', ');
+    console.log(`cpu ${what}, ${SECONDS} s after 1 s as measured before: ` +
+                `${middle(list, 'before').text} (${early} %)`);
+  }
+
+  // ---- Animating while recording (F10), and the recording's size.
+  {
+    const page = await newPage();
+    await animated(page);
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('F10');
+    await measure(page, 'animating while recording', 10);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.keyboard.press('F10')]);
+    const gif = readFileSync(await download.path());
+    console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
+                `${gzipSync(gif, { level: 9 }).length} gzipped`);
+    await page.close();
   }
 } finally {
   await browser.close();

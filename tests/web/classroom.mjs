@@ -242,11 +242,20 @@ try {
                   'type 0\\n0\\n1\\n2\\n', 'wait 300', 'move 70 90', 'press left', 'wait 50',
                   'release left', 'frames 10', 'speed 2', 'frames 40', 'speed 4', ''].join('\n');
     const t = await open(served, { lesson: { name: 'frames.script', text } });
-    const framesAt = async (label) => (await t.page.waitForFunction(
-      (l) => document.querySelector('#velocita span').textContent === l &&
-             window.sorgenti.frames, label, { polling: 'raf', timeout: 10000 })).jsonValue();
-    const first = await framesAt('×2');
-    const counted = await framesAt('×4') - first;
+    // The frames counted when the machine shows each speed, taken in the call
+    // itself: a look from outside may come a present late.
+    await t.page.evaluate(() => {
+      const shown = page.speed;
+      window.framesAtSpeed = {};
+      page.speed = (s) => {
+        window.framesAtSpeed[s] = window.sorgenti.frames;
+        shown(s);
+      };
+    });
+    const framesAt = async (speed) => (await t.page.waitForFunction(
+      (s) => window.framesAtSpeed[s], speed, { timeout: 10000 })).jsonValue();
+    const first = await framesAt(2);
+    const counted = await framesAt(4) - first;
     check(counted >= 40 && counted <= 43, `frames 40 on the page waits 40 frames (${counted})`);
     await t.close();
   }

@@ -2,7 +2,7 @@
 // events into calls of the exported functions below; the host queues them and
 // hands them to the machine one per poll. The rows of a frame that changed are
 // converted through the palette into an RGBA buffer that the page puts on its
-// canvas at the next animation frame. Every wait yields to the browser through
+// canvas (web/sorgenti.js says when). Every wait yields to the browser through
 // emscripten_sleep, and so does a poll when the program has not waited for a
 // while, so the page stays responsive even while the program draws as fast as
 // it can. The page's pause and speed keys work the machine's front panel. A
