@@ -5,14 +5,13 @@
 // compared with the headless host where the two must agree.
 //
 // Usage: node classroom.mjs SERVED_URL SINGLE_FILE_URL NATIVE_BINARY [OUTPUT_FOLDER]
-import { spawnSync, execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 
 import { readPng } from './png.mjs';
-import { blockNetwork, openProgram } from './pages.mjs';
+import { blockNetwork, checker, launchChromium, openProgram } from './pages.mjs';
 
 const [served, single, binary, outArg] = process.argv.slice(2);
 if (!served || !single || !binary) {
@@ -78,13 +77,8 @@ function lit(rgb) {
 }
 
 // ---- The browser.
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) ++failures;
-}
+const browser = await launchChromium();
+const { check, failed } = checker();
 
 // A page of its own: the file URL with every network request blocked.
 async function open(url, options = {}) {
@@ -353,5 +347,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures === 0 ? 'classroom passed' : `${failures} checks failed (files in ${out})`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(failed() === 0 ? 'classroom passed' : `${failed()} checks failed (files in ${out})`);
+process.exit(failed() === 0 ? 0 : 1);

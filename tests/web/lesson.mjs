@@ -7,14 +7,13 @@
 // and any request it attempts fails the test.
 //
 // Usage: node lesson.mjs URL NATIVE_BINARY [OUTPUT_FOLDER]
-import { spawnSync, execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { chromium } from 'playwright-core';
 
 import { readPng } from './png.mjs';
-import { blockNetwork, openProgram } from './pages.mjs';
+import { blockNetwork, checker, launchChromium, openProgram } from './pages.mjs';
 
 const [url, binary, outArg] = process.argv.slice(2);
 if (!url || !binary) {
@@ -128,13 +127,8 @@ function savePpm(name, rgb) {
 }
 
 // ---- The browser side.
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) ++failures;
-}
+const browser = await launchChromium();
+const { check, failed } = checker();
 
 try {
   // Large enough for the screen at scale 2, so the mapping of the pointer
@@ -303,5 +297,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures === 0 ? 'lesson passed' : `${failures} checks failed (files in ${out})`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(failed() === 0 ? 'lesson passed' : `${failed()} checks failed (files in ${out})`);
+process.exit(failed() === 0 ? 0 : 1);

@@ -1,5 +1,25 @@
-// What the browser tests share: a page of the program opened and running, and,
-// for a page opened from disk, every request that would leave the file.
+// What the browser tests share: Debian's Chromium, the ok/FAIL lines with their
+// count, a page of the program opened and running, and, for a page opened from
+// disk, every request that would leave the file.
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+export async function launchChromium() {
+  const path = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  return chromium.launch({ executablePath: path, args: ['--no-sandbox'] });
+}
+
+// check(ok, what) prints one line; failed() says how many checks failed.
+export function checker() {
+  let failures = 0;
+  return {
+    check(ok, what) {
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+      if (!ok) ++failures;
+    },
+    failed: () => failures,
+  };
+}
 
 // Aborts every request of the context that is not the file itself or a data
 // URL; returns the list that gathers them.

@@ -8,15 +8,14 @@
 // its lines run out.
 //
 // Usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
-import { spawnSync, execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
-import { chromium } from 'playwright-core';
 
 import { readGif } from './gif.mjs';
-import { openProgram } from './pages.mjs';
+import { checker, launchChromium, openProgram } from './pages.mjs';
 
 const args = process.argv.slice(2);
 const dropped = args[0] === '--drop';
@@ -65,13 +64,8 @@ function replay(script, folder) {
   }).status;
 }
 
-const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
-const browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) ++failures;
-}
+const browser = await launchChromium();
+const { check, failed } = checker();
 
 try {
   const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 900, height: 800 } });
@@ -209,5 +203,5 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures === 0 ? 'recording passed' : `${failures} checks failed (files in ${out})`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(failed() === 0 ? 'recording passed' : `${failed()} checks failed (files in ${out})`);
+process.exit(failed() === 0 ? 0 : 1);
