@@ -25,8 +25,9 @@ const SECONDS = 5;
 // Animating: the warm-up before the figure, and the rounds by turns.
 const WARM_SECONDS = 3;
 const ROUNDS = 3;
-// Waiting costs little: a longer span, since the scheduler counts in 10 ms ticks.
-const IDLE_SECONDS = 10;
+// Waiting costs little: a long span, since the scheduler counts in 10 ms ticks
+// (one tick is 0.03 % of 30 s, and an empty page moves between 0.3 and 1 %).
+const IDLE_SECONDS = 30;
 
 // ---- Sizes.
 for (const file of readdirSync(site).sort()) {
