@@ -3,8 +3,13 @@
 // whose radii wrapped near 32767 (none reaching the viewport) against the empty
 // frame, a cost per front; and a present's conversion of the whole screen at
 // scales 1, 2 and 3, by each path this build and processor have, against a
-// plain write of the same output bytes.
+// plain write of the same output bytes, and beside scale 1 the bytes alone that
+// every conversion moves.
 #include <benchmark/benchmark.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <array>
 #include <cstdint>
@@ -109,6 +114,47 @@ void BM_PresentWrite(benchmark::State& state) {
                           static_cast<int64_t>(picture.size() * sizeof(uint32_t)));
 }
 
+// What any scale-1 conversion moves, whatever it computes: the screen's indices
+// read and stored into a kept copy, and one word stored for every pixel, by
+// 32-byte loads and stores. The output does not fit in a core's own cache, so
+// each store reads its line first, where memset writes whole lines unread.
+#if defined(__x86_64__) || defined(__i386__)
+[[gnu::target("avx2")]] void move_bytes(const uint8_t* indices, uint8_t* kept, uint32_t* out) {
+  const __m256i word = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  auto* o = reinterpret_cast<__m256i*>(out);
+  for (size_t i = 0; i < kScreenBytes; i += 32, o += 4) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(indices + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + i), v);
+    for (int j = 0; j < 4; ++j) _mm256_storeu_si256(o + j, word);
+  }
+}
+#endif
+
+void BM_PresentBytesAlone(benchmark::State& state) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (!__builtin_cpu_supports("avx2")) {
+    state.SkipWithError("no AVX2 here");
+    return;
+  }
+  start_bench_machine();
+  animation_viewport();
+  still_run_fronts(99);
+  disegna_scena();
+  std::vector<uint8_t> indices(kScreenBytes), kept(kScreenBytes);
+  for (int y = 0; y < platform::kScreenHeight; ++y)
+    std::memcpy(&indices[static_cast<size_t>(y) * platform::kScreenWidth], platform::screen().row(y),
+                platform::kScreenWidth);
+  std::vector<uint32_t> picture(output_words(1));
+  for (auto _ : state) {
+    move_bytes(indices.data(), kept.data(), picture.data());
+    benchmark::ClobberMemory();
+  }
+  setviewport(0, 0, 639, 479, 1);
+#else
+  state.SkipWithError("x86 only");
+#endif
+}
+
 // Each pair measured one after the other, so that a noisy moment of the
 // machine falls on both alike.
 BENCHMARK(BM_ClearBar);
@@ -122,6 +168,9 @@ void register_presents() {
     benchmark::RegisterBenchmark("BM_PresentWrite", BM_PresentWrite)
         ->Arg(scale)
         ->Unit(benchmark::kMicrosecond);
+    if (scale == 1)
+      benchmark::RegisterBenchmark("BM_PresentBytesAlone", BM_PresentBytesAlone)
+          ->Unit(benchmark::kMicrosecond);
     for (platform::ConvertPath path : platform::PresentConverter::available_paths())
       benchmark::RegisterBenchmark("BM_Present", BM_Present)
           ->Args({scale, static_cast<int64_t>(path)})
