@@ -142,8 +142,8 @@ void BM_PresentBytesAlone(benchmark::State& state) {
   disegna_scena();
   std::vector<uint8_t> indices(kScreenBytes), kept(kScreenBytes);
   for (int y = 0; y < platform::kScreenHeight; ++y)
-    std::memcpy(&indices[static_cast<size_t>(y) * platform::kScreenWidth], platform::screen().row(y),
-                platform::kScreenWidth);
+    std::memcpy(&indices[static_cast<size_t>(y) * platform::kScreenWidth],
+                platform::screen().row(y), platform::kScreenWidth);
   std::vector<uint32_t> picture(output_words(1));
   for (auto _ : state) {
     move_bytes(indices.data(), kept.data(), picture.data());
