@@ -115,9 +115,8 @@ void BM_PresentWrite(benchmark::State& state) {
 }
 
 // What any scale-1 conversion moves, whatever it computes: the screen's indices
-// read and stored into a kept copy, and one word stored for every pixel, by
-// 32-byte loads and stores. The output does not fit in a core's own cache, so
-// each store reads its line first, where memset writes whole lines unread.
+// read and stored into the kept copy, and one word stored for every pixel, by
+// 32-byte loads and stores: the floor under every path's row.
 #if defined(__x86_64__) || defined(__i386__)
 [[gnu::target("avx2")]] void move_bytes(const uint8_t* indices, uint8_t* kept, uint32_t* out) {
   const __m256i word = _mm256_set1_epi32(static_cast<int>(0xff000000u));
