@@ -77,11 +77,18 @@ size_t output_words(int scale) {
          static_cast<size_t>(scale);
 }
 
-void BM_Present(benchmark::State& state) {
+// The screen as the animation leaves it at 99 fronts, the viewport given back
+// to the whole screen.
+void draw_animation_screen() {
   start_bench_machine();
   animation_viewport();
   still_run_fronts(99);
   disegna_scena();
+  setviewport(0, 0, 639, 479, 1);
+}
+
+void BM_Present(benchmark::State& state) {
+  draw_animation_screen();
   const int scale = static_cast<int>(state.range(0));
   const auto path = static_cast<platform::ConvertPath>(state.range(1));
   platform::PresentConverter converter;
@@ -96,7 +103,6 @@ void BM_Present(benchmark::State& state) {
     converter.convert(platform::screen(), picture.data(), pitch, scale);
     benchmark::ClobberMemory();
   }
-  setviewport(0, 0, 639, 479, 1);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(picture.size() * sizeof(uint32_t)));
 }
@@ -135,10 +141,7 @@ void BM_PresentBytesAlone(benchmark::State& state) {
     state.SkipWithError("no AVX2 here");
     return;
   }
-  start_bench_machine();
-  animation_viewport();
-  still_run_fronts(99);
-  disegna_scena();
+  draw_animation_screen();
   std::vector<uint8_t> indices(kScreenBytes), kept(kScreenBytes);
   for (int y = 0; y < platform::kScreenHeight; ++y)
     std::memcpy(&indices[static_cast<size_t>(y) * platform::kScreenWidth],
@@ -148,7 +151,6 @@ void BM_PresentBytesAlone(benchmark::State& state) {
     move_bytes(indices.data(), kept.data(), picture.data());
     benchmark::ClobberMemory();
   }
-  setviewport(0, 0, 639, 479, 1);
 #else
   state.SkipWithError("x86 only");
 #endif
