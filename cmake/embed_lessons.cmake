@@ -9,7 +9,7 @@ foreach(file IN LISTS LESSONS)
 endforeach()
 file(WRITE ${OUTPUT}.new
   "// Generated from docs/lessons/*.script by cmake/embed_lessons.cmake.\n"
-  "#include \"platform/hosts/shared/lesson_texts.h\"\n\n"
+  "#include \"platform/machine/scripts/lesson_texts.h\"\n\n"
   "namespace platform {\n\n"
   "const std::vector<LessonText>& lesson_texts() {\n"
   "  static const std::vector<LessonText> texts{\n${entries}  };\n"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/hosts/shared/demonstrations.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/demonstrations.h"
+#include "platform/machine/scripts/script.h"
 #include "platform/hosts/window_host.h"
 #include "platform/machine/power.h"
 #include "platform/machine/settings.h"

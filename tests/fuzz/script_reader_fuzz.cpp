@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The scripts a teacher starts by name or by values: what they type and do,
 // what they refuse, and how they hand the machine over to the user.
-#include "platform/hosts/shared/demonstrations.h"
+#include "platform/machine/scripts/demonstrations.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/hosts/shared/lesson_texts.h"
+#include "platform/machine/scripts/lesson_texts.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The script of an input log: every input as the line that gives it again,
 // waits in whole milliseconds that never drift, the recording's span marked.
-#include "platform/hosts/shared/input_log.h"
+#include "platform/machine/scripts/input_log.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 

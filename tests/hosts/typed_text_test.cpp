@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/device/cp437.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/device/fonts.h"
 #include "platform/device/screen.h"
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 #include "platform/machine/power.h"
 
 namespace {

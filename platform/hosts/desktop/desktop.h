@@ -13,10 +13,10 @@
 #include "platform/hosts/desktop/audio.h"
 #include "platform/hosts/desktop/window.h"
 #include "platform/hosts/shared/file_outputs.h"
-#include "platform/hosts/shared/input_log.h"
+#include "platform/machine/scripts/input_log.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/recording_pair.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform::desktop {
 

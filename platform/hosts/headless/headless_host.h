@@ -13,7 +13,7 @@
 #include "platform/device/screen.h"
 #include "platform/host.h"
 #include "platform/hosts/shared/file_outputs.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform {
 

@@ -12,7 +12,7 @@
 
 #include "platform/device/screen.h"
 #include "platform/hosts/shared/gif_recorder.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform {
 

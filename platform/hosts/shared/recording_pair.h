@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/hosts/shared/file_outputs.h"
-#include "platform/hosts/shared/input_log.h"
+#include "platform/machine/scripts/input_log.h"
 
 namespace platform {
 

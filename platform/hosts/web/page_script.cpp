@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "platform/device/keyboard.h"
-#include "platform/hosts/shared/input_log.h"
+#include "platform/machine/scripts/input_log.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/hosts/window_host.h"
 

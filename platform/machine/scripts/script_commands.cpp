@@ -1,25 +1,18 @@
 // The input script reader: a whole script checked line by line, each line read
-// by the rule of its command.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+// by the rule of its command; the reading of its text and numbers is in
+// script_text.cpp and script_numbers.cpp, of its file in script_file.cpp.
+#include <algorithm>
 #include <string>
 #include <utility>
 
-#include "platform/device/cp437.h"
 #include "platform/device/keyboard.h"
 #include "platform/device/screen.h"
-#include "platform/hosts/shared/script.h"
-#include "platform/hosts/shared/typed_text.h"
+#include "platform/machine/scripts/script.h"
+#include "platform/machine/scripts/script_reading.h"
 
 namespace platform {
 namespace {
 
-constexpr size_t kShownCharacters = 80;  // of a script's own text in an error line
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 struct NamedKey {
@@ -57,74 +50,10 @@ constexpr NamedKey kKeys[] = {
     {"delete", InputEvent::Type::special_key, kScanDelete},
 };
 
-struct Escape {
-  char letter;
-  uint8_t code;
-};
-
-// Keys without a printable character, in a typed text.
-constexpr Escape kEscapes[] = {{'n', 13}, {'b', 8}, {'e', 27}, {'\\', '\\'}};
-
 constexpr const char* kButtons[] = {"left", "right", "middle"};
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-bool is_control(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b < 0x20 || b == 0x7F;
-}
-
-// The length of the printable UTF-8 character at text[i], 0 when the bytes
-// there are not one (a control character, a C1 control, a malformed sequence).
-size_t printable_length(const std::string& text, size_t i) {
-  const auto at = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = at(i);
-  if (b < 0x80) return b >= 0x20 && b != 0x7F ? 1 : 0;
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-    if (b == 0xC2) low = 0xA0;  // U+0080–U+009F are controls
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size() || at(i + 1) < low || at(i + 1) > high) return 0;
-  for (size_t k = 2; k < length; ++k) {
-    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-  }
-  return length;
-}
-
-// A script's own text as an error line shows it: at most kShownCharacters
-// characters, each byte that is not part of a printable character as \xHH.
-std::string shown(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (characters == kShownCharacters) return out + "...";
-    ++characters;
-    if (const size_t n = printable_length(text, i); n > 0) {
-      out.append(text, i, n);
-      i += n;
-      continue;
-    }
-    const auto b = static_cast<unsigned char>(text[i++]);
-    out += "\\x";
-    out += kHex[b >> 4];
-    out += kHex[b & 15u];
-  }
-  return out;
 }
 
 // Words split at the C locale's blanks; bytes of 128 and above are never blanks.
@@ -143,132 +72,8 @@ std::vector<std::string> words_of(const std::string& text) {
   return words;
 }
 
-// A whole decimal number 0 to 2^32 − 1.
-bool parse_count(const std::string& word, uint64_t& value) {
-  if (word.empty() || word.size() > 10) return false;
-  value = 0;
-  for (char c : word) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return value <= 0xFFFFFFFFull;
-}
-
-// A decimal number 0 or more, digits with at most one point: 2, 0.5, 0.015625.
-bool parse_speed(const std::string& word, double& value) {
-  if (word.empty() || word.size() > 24 || word.front() == '.' || word.back() == '.') return false;
-  int points = 0;
-  for (char c : word) {
-    if (c == '.') {
-      ++points;
-    } else if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  // The program keeps the C locale, so the point is the decimal point.
-  char* end = nullptr;
-  value = std::strtod(word.c_str(), &end);
-  return points <= 1 && end == word.c_str() + word.size() && std::isfinite(value);
-}
-
-bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
-  uint64_t v = 0;
-  if (!parse_count(word, v) || v >= static_cast<uint64_t>(limit)) return false;
-  value = static_cast<int16_t>(v);
-  return true;
-}
-
-InputEvent key_event(InputEvent::Type type, uint8_t code) {
-  InputEvent e;
-  e.type = type;
-  e.code = code;
-  return e;
-}
-
-// The key that types a character in a script: what a host's text gives, and
-// Tab, which a script types as text.
-int key_code_of(char32_t u) {
-  if (u == '\t') return 9;
-  const auto code = key_code_for_character(u);
-  return code ? *code : -1;
-}
-
-std::string utf8_of(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
-// The bytes of U+FFFD end at text[i]: the decoder gives that character for a
-// malformed sequence as well, and only this tells the two apart.
-bool ends_replacement_character(const std::string& text, size_t i) {
-  return i >= 2 && text.compare(i - 2, 3, "\xEF\xBF\xBD") == 0;
-}
-
-// The keys of a typed text, with its escapes.
-bool parse_text(const std::string& text, std::vector<InputEvent>& keys, std::string& error) {
-  Utf8Decoder decoder;
-  bool replacement = false;  // the byte fed completes a real U+FFFD
-  const auto add = [&](char32_t u) {
-    if (!error.empty()) return;
-    if (u == Utf8Decoder::kInvalid && !replacement) {
-      error = "type: the text is not UTF-8";
-      return;
-    }
-    const int code = key_code_of(u);
-    if (code < 0) {
-      error = "type: no key gives \"" + shown(utf8_of(u)) + "\"";
-    } else {
-      keys.push_back(key_event(InputEvent::Type::key, static_cast<uint8_t>(code)));
-    }
-  };
-  for (size_t i = 0; i < text.size() && error.empty(); ++i) {
-    if (text[i] != '\\' || decoder.incomplete()) {
-      replacement = decoder.incomplete() && ends_replacement_character(text, i);
-      decoder.feed(static_cast<uint8_t>(text[i]), add);
-      continue;
-    }
-    const char e = i + 1 < text.size() ? text[i + 1] : '\0';
-    const Escape* escape = nullptr;
-    for (const Escape& x : kEscapes) {
-      if (x.letter == e) escape = &x;
-    }
-    if (escape == nullptr) {
-      error = i + 1 >= text.size()
-                  ? "type: a lone \\ at the end (\\\\ types a backslash)"
-                  : "type: \\" + shown(std::string(1, e)) + " is not an escape (\\n \\b \\e \\\\)";
-      return false;
-    }
-    keys.push_back(key_event(InputEvent::Type::key, escape->code));
-    ++i;
-  }
-  if (error.empty() && decoder.incomplete()) error = "type: the text is not UTF-8";
-  return error.empty();
-}
-
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool has_control(const std::string& s) {
-  for (char c : s) {
-    if (is_control(c)) return true;
-  }
-  return false;
 }
 
 std::string trimmed(const std::string& s) {
@@ -471,28 +276,6 @@ bool parse_line(const std::string& text, Reading& reading, ScriptCommand& c, std
   return false;
 }
 
-bool cannot_read(const std::string& file_name, std::string& error) {
-  error = file_name + ": cannot be read";
-  return false;
-}
-
-bool too_long(const std::string& file_name, std::string& error) {
-  error = file_name + ": longer than " + std::to_string(kMaxScriptBytes) +
-          " bytes, the most a script may be";
-  return false;
-}
-
-struct HeldScript {
-  std::string file_name;
-  std::string text;
-  bool held = false;
-};
-
-HeldScript& held_script() {
-  static HeldScript held;
-  return held;
-}
-
 }  // namespace
 
 bool parse_script(const std::string& text, const std::string& file_name, Script& out,
@@ -552,51 +335,6 @@ const char* script_key_name(const InputEvent& key) {
     if (k.type == key.type && k.code == key.code) return k.name;
   }
   return nullptr;
-}
-
-void hold_script_file(const std::string& file_name, std::string text) {
-  held_script() = HeldScript{file_name, std::move(text), true};
-}
-
-bool load_script(const std::string& file_name, Script& out, std::string& error) {
-  const HeldScript& held = held_script();
-  if (held.held && held.file_name == file_name) {
-    if (held.text.size() > kMaxScriptBytes) return too_long(file_name, error);
-    return parse_script(held.text, file_name, out, error);
-  }
-  const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return cannot_read(file_name, error);
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    if (S_ISDIR(st.st_mode)) {
-      error = file_name + ": a folder, not a script";
-      return false;
-    }
-    return cannot_read(file_name, error);
-  }
-  // Read in chunks, so that a pipe or a growing file is held to the limit too.
-  std::string text;
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    text.reserve(static_cast<size_t>(std::min<off_t>(st.st_size, kMaxScriptBytes + 1)));
-  }
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return cannot_read(file_name, error);
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<size_t>(n));
-    if (text.size() > kMaxScriptBytes) {
-      ::close(fd);
-      return too_long(file_name, error);
-    }
-  }
-  ::close(fd);
-  return parse_script(text, file_name, out, error);
 }
 
 }  // namespace platform

@@ -1,10 +1,10 @@
-#include "platform/hosts/shared/demonstrations.h"
+#include "platform/machine/scripts/demonstrations.h"
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
 
-#include "platform/hosts/shared/lesson_texts.h"
+#include "platform/machine/scripts/lesson_texts.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/hosts/shared/script.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform {
 namespace {

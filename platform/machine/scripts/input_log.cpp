@@ -1,4 +1,4 @@
-#include "platform/hosts/shared/input_log.h"
+#include "platform/machine/scripts/input_log.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/device/cp437.h"
-#include "platform/hosts/shared/script.h"
 #include "platform/hosts/shared/typed_text.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform {
 namespace {

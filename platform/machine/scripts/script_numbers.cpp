@@ -1,0 +1,50 @@
+// The numbers of a script's commands: counts, coordinates and speeds.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/machine/scripts/script_reading.h"
+
+namespace platform {
+
+bool parse_count(const std::string& word, uint64_t& value) {
+  if (word.empty() || word.size() > 10) return false;
+  value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return value <= 0xFFFFFFFFull;
+}
+
+bool parse_speed(const std::string& word, double& value) {
+  if (word.empty() || word.size() > 24 || word.front() == '.' || word.back() == '.') return false;
+  int points = 0;
+  for (char c : word) {
+    if (c == '.') {
+      ++points;
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  // The program keeps the C locale, so the point is the decimal point.
+  char* end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return points <= 1 && end == word.c_str() + word.size() && std::isfinite(value);
+}
+
+bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
+  uint64_t v = 0;
+  if (!parse_count(word, v) || v >= static_cast<uint64_t>(limit)) return false;
+  value = static_cast<int16_t>(v);
+  return true;
+}
+
+InputEvent key_event(InputEvent::Type type, uint8_t code) {
+  InputEvent e;
+  e.type = type;
+  e.code = code;
+  return e;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// What the script reader's parts share: a script's own text as an error line
+// shows it, the numbers its commands take, and the keys of a typed text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace platform {
+
+// At most 80 characters of text, each byte that is not part of a printable
+// UTF-8 character as \xHH.
+std::string shown(const std::string& text);
+// A control character: a file name with one names another file than it shows.
+bool has_control(const std::string& s);
+
+// A whole decimal number 0 to 2^32 − 1.
+bool parse_count(const std::string& word, uint64_t& value);
+// A decimal number 0 or more, digits with at most one point: 2, 0.5, 0.015625.
+bool parse_speed(const std::string& word, double& value);
+// A whole number 0 to limit − 1.
+bool parse_coordinate(const std::string& word, int limit, int16_t& value);
+
+InputEvent key_event(InputEvent::Type type, uint8_t code);
+// The keys of a `type` line's text, with its escapes (\n \b \e \\).
+bool parse_text(const std::string& text, std::vector<InputEvent>& keys, std::string& error);
+
+}  // namespace platform
