@@ -10,12 +10,9 @@
 
 namespace platform {
 
-struct Script;
-
-// The window host, replaying script beside the user's input when given, its
-// shots and recordings going into output_folder (empty: the current folder);
-// null with the reason when this build has none.
-std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       const std::string& output_folder, std::string& why_not);
+// The window host, its shots and recordings going into output_folder (empty:
+// the current folder); null with the reason when this build has none.
+std::unique_ptr<Host> make_window_host(const ProgramWords& words, const std::string& output_folder,
+                                       std::string& why_not);
 
 }  // namespace platform

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
+#include "platform/hosts/window_host.h"
+#include "platform/machine/poll.h"
+#include "platform/machine/power.h"
 #include "platform/machine/scripts/demonstrations.h"
 #include "platform/machine/scripts/script.h"
-#include "platform/hosts/window_host.h"
-#include "platform/machine/power.h"
 #include "platform/machine/settings.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/standard_streams.h"
@@ -61,17 +62,20 @@ int boot(void (*program)(), const ProgramWords& words) {
     // run at its first poll instead of spinning for ever; nor does it wait
     // for a user after a lesson.
     script.hands_over = false;
-    chosen = std::make_unique<HeadlessHost>(&script);
+    chosen = std::make_unique<HeadlessHost>();
   } else {
     std::string why_not;
-    chosen = make_window_host(scripted ? &script : nullptr, words, settings.output, why_not);
+    chosen = make_window_host(words, settings.output, why_not);
     if (!chosen) {
       say(std::string(words.file_stem) + ": " + why_not);
       return 1;
     }
   }
 
+  const bool headless = settings.host == "headless";
   power_on(std::move(chosen), settings.speed);
+  // In a window the user goes on once the script's lines run out.
+  if (headless || scripted) poll_play(script, headless);
   catch_signals();
   int status = 0;
   try {

@@ -6,6 +6,7 @@
 #include "platform/device/mouse_driver.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/front_panel.h"
+#include "platform/machine/input.h"
 #include "platform/machine/poll.h"
 
 namespace platform {
@@ -29,6 +30,8 @@ void power_on(std::unique_ptr<Host> h, double speed) {
   keyboard_power_on();
   mouse_driver_power_on();
   clock_power_on(machine_.host.get(), speed);
+  input_power_on(emulated_ns(), platform::speed(),
+                 machine_.host != nullptr && machine_.host->records_input());
   poll_power_on();
   front_panel().power_on(machine_.host.get());
   if (machine_.host) machine_.host->connect(front_panel());

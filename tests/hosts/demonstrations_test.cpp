@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/machine/scripts/lesson_texts.h"
+#include "platform/machine/scripts/script_player.h"
 
 namespace {
 
@@ -85,21 +86,17 @@ TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
             "slower_than_wave)");
 }
 
-class NoFiles final : public platform::ScriptActions {
- public:
-  bool shot(const std::string&, std::string&) override { return false; }
-  bool record_start(const std::string&, std::string&) override { return false; }
-  bool record_stop(std::string&) override { return false; }
-};
+bool no_files(const platform::FileRequest&, std::string&) {
+  return false;
+}
 
 // Every event a player yields from t = 0 to 10 s in steps of 10 ms.
 int events_played(ScriptPlayer& player, bool& quit) {
-  NoFiles files;
   int count = 0;
   quit = false;
   for (uint64_t ms = 0; ms <= 10000; ms += 10) {
     InputEvent e;
-    while (player.next_event(ms * 1'000'000, 0, files, e)) {
+    while (player.next_event(ms * 1'000'000, 0, no_files, e)) {
       if (e.type == InputEvent::Type::quit) {
         quit = true;
         return count;

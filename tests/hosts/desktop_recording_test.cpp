@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +30,6 @@ constexpr int kWait = 5000;
 constexpr int kWidth = 640, kHeight = 480;
 
 // The animation's viewport, where frames depend on when the run was stopped.
-constexpr int kLeft = 24, kTop = 124, kRight = 616, kBottom = 456;
 
 using Rgb = std::vector<uint8_t>;
 
@@ -76,48 +73,9 @@ Gif read_gif(const std::string& path, Keep&& keep) {
   return out;
 }
 
-// The animation's viewport (inside), or the screen with the viewport black.
-Rgb part(const Rgb& rgb, bool inside) {
-  const auto at = [](int x, int y) {
-    return static_cast<std::ptrdiff_t>((static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) *
-                                       3);
-  };
-  if (!inside) {
-    Rgb out = rgb;
-    for (int y = kTop; y <= kBottom; ++y)
-      std::fill(out.begin() + at(kLeft, y), out.begin() + at(kRight + 1, y), 0);
-    return out;
-  }
-  Rgb out;
-  for (int y = kTop; y <= kBottom; ++y)
-    out.insert(out.end(), rgb.begin() + at(kLeft, y), rgb.begin() + at(kRight + 1, y));
-  return out;
-}
-
 std::string contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The same run slowed down eight times: every animation frame is shown long
-// enough to stay in the GIF, so it holds every frame the run can draw.
-std::string slowed(const std::string& script) {
-  std::istringstream in(script);
-  std::ostringstream out;
-  out << "speed 0.125\n";
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string command, value;
-    words >> command >> value;
-    if (command == "wait") {
-      out << "wait " << std::stoull(value) * 8 << '\n';
-    } else if (command == "speed") {
-      out << "speed " << std::stod(value) / 8 << '\n';
-    } else {
-      out << line << '\n';
-    }
-  }
-  return out.str();
 }
 
 // Runs a script headless with its files in folder.
@@ -225,35 +183,27 @@ TEST_F(DesktopWindow, ARecordingsScriptReplayedHeadlessMakesItsFrames) {
 
   const std::string script = contents(script_path);
   EXPECT_NE(script.find("\nspeed 2\n"), std::string::npos) << script;
-  TempFolder again, slow;
+  TempFolder again;
   ASSERT_EQ(replay(script_path, again.path()), 0);
-  std::ofstream(slow.path() + "/slow.script") << slowed(script);
-  ASSERT_EQ(replay(slow.path() + "/slow.script", slow.path()), 0);
 
+  // The replay meets every input at the machine's time it was handed at, so it
+  // draws the same frames at the same times: the same GIF, byte for byte.
   const std::string name = fs::path(gif_path).filename().string();
   const auto whole = [](const Rgb& rgb) { return rgb; };
-  const auto viewport = [](const Rgb& rgb) { return part(rgb, true); };
   const Gif recorded = read_gif(gif_path, whole);
   const Gif replayed = read_gif(again.path() + "/" + name, whole);
-  const Gif every_frame = read_gif(slow.path() + "/" + name, viewport);
   ASSERT_GT(recorded.frames.size(), 20u);
-  ASSERT_FALSE(replayed.frames.empty());
-  ASSERT_FALSE(every_frame.frames.empty());
-
-  // The pause adds nothing: the GIF lasts the span less the second paused, and
-  // its replay as long within a few polls.
+  // The pause adds nothing: the GIF lasts the span less the second paused.
   EXPECT_LT(recorded.total_cs, seen_cs - 80) << "seen for " << seen_cs << " cs";
-  EXPECT_NEAR(recorded.total_cs, replayed.total_cs, 10);
-  // The static screens exactly: the values entered, and around the stopped animation.
-  EXPECT_TRUE(recorded.frames.front() == replayed.frames.front()) << "the first frame";
-  EXPECT_TRUE(part(recorded.frames.back(), false) == part(replayed.frames.back(), false))
-      << "the last frame outside the animation";
-  // Every animation frame is one the replay draws.
-  std::set<Rgb> drawn;
-  for (const Rgb& f : every_frame.frames) drawn.insert(f);
-  int missing = 0;
-  for (const Rgb& f : recorded.frames) missing += drawn.count(part(f, true)) == 0 ? 1 : 0;
-  EXPECT_EQ(missing, 0) << "of " << recorded.frames.size() << " frames";
+  EXPECT_EQ(recorded.total_cs, replayed.total_cs);
+  ASSERT_EQ(recorded.frames.size(), replayed.frames.size());
+  int differing = 0;
+  for (size_t i = 0; i < recorded.frames.size(); ++i) {
+    differing += recorded.frames[i] == replayed.frames[i] ? 0 : 1;
+  }
+  EXPECT_EQ(differing, 0) << "of " << recorded.frames.size() << " frames";
+  EXPECT_TRUE(recorded.frames.back() == replayed.frames.back()) << "the last frame";
+  EXPECT_EQ(contents(gif_path), contents(again.path() + "/" + name));
 }
 
 fs::path repository() {

@@ -66,21 +66,44 @@ TEST(InputLogScript, EveryInputReadsBackAsTheSameEvent) {
   EXPECT_EQ(script.commands.back().kind, platform::ScriptCommand::Kind::record_stop);
 }
 
-// Waits round each input's time from the start (the recording's too), so that
-// 0.6 ms steps add up to what they were; speeds come as `speed` lines, the first before all else.
-TEST(InputLogScript, WaitsCountFromTheStartAndSpeedsAreLines) {
+// Every line comes after the machine's time it was handed at, to the
+// nanosecond from the start: inputs of one instant share one `at` line, and
+// speeds are lines of their own, the first before all else.
+TEST(InputLogScript, InputsComeAtTheirInstantsAndSpeedsAreLines) {
   InputLog log;
   log.begin(1000 * kMs, 0.5);
   uint64_t at = 1000 * kMs;
-  for (int i = 0; i < 5; ++i) log.note(at += 600'000, event(Type::key, 'a'));
-  log.note_speed(at += 2 * kMs, 2);
+  for (int i = 0; i < 3; ++i) log.note(at += 600'001, event(Type::key, 'a'));
+  log.note(at, event(Type::key, 'b'));
+  InputEvent speed = event(Type::speed);
+  speed.speed = 2;
+  log.note(at += 2 * kMs, speed);
   const std::string text =
       platform::script_of_log(log, 1000 * kMs + 1'500'000, at + 10 * kMs, "r.gif", "# heading\n");
   EXPECT_EQ(text.rfind("# heading\n", 0), 0u);
-  EXPECT_NE(text.find("\nspeed 0.5\n"), std::string::npos);
   EXPECT_EQ(lines_after(text, "speed 0.5\n"),
-            "wait 1\ntype a\ntype a\nwait 1\n# The recording.\nrecord r.gif\ntype a\ntype a\n"
-            "wait 1\ntype a\nwait 2\nspeed 2\nwait 10\nrecord stop\n");
+            "at 0.000600001\ntype a\nat 0.001200002\ntype a\n"
+            "at 0.001500000\n# The recording.\nrecord r.gif\n"
+            "at 0.001800003\ntype a\ntype b\nat 0.003800003\nspeed 2\n"
+            "at 0.013800003\nrecord stop\n");
+}
+
+// The `at` lines read back as the instants they were written from.
+TEST(InputLogScript, InstantsReadBackToTheNanosecond) {
+  InputLog log;
+  log.begin(7, 1);
+  const uint64_t instants[] = {7, 8, 999'999'999 + 7, 4'294'967'295ull * 1'000'000'000 + 7};
+  for (uint64_t t : instants) log.note(t, event(Type::key, 'x'));
+  const std::string text = platform::script_of_log(log, 0, instants[3], "r.gif", "");
+  platform::Script script;
+  std::string error;
+  ASSERT_TRUE(platform::parse_script(text, "r.script", script, error)) << error << "\n" << text;
+  std::vector<uint64_t> read;
+  for (const auto& c : script.commands) {
+    if (c.kind == platform::ScriptCommand::Kind::at) read.push_back(c.count);
+  }
+  EXPECT_EQ(read, (std::vector<uint64_t>{0, 1, 999'999'999, 4'294'967'295ull * 1'000'000'000}))
+      << text;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/hosts/shared/held_files.h"
 #include "platform/machine/scripts/script.h"
 #include "tests/support/test_files.h"
 
@@ -260,7 +261,7 @@ TEST(ScriptParse, WhatIsNotAReadableScriptFileIsAnError) {
 // What a host hands in, the page's opened lesson, reads as its file would.
 TEST(ScriptParse, AHeldScriptIsReadInsteadOfTheDisk) {
   const std::string name = "/held/lezione.script";  // no such file
-  platform::hold_script_file(name, "wait 5\nframes 2\n");
+  platform::hold_file(name, "wait 5\nframes 2\n");
   Script s;
   std::string error;
   ASSERT_TRUE(platform::load_script(name, s, error)) << error;
@@ -278,7 +279,7 @@ TEST(ScriptParse, AHeldScriptIsReadInsteadOfTheDisk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    platform::hold_script_file(name, c.text);
+    platform::hold_file(name, c.text);
     EXPECT_FALSE(platform::load_script(c.file, s, error));
     EXPECT_EQ(error, c.error);
   }

@@ -1,10 +1,10 @@
 // Playing input scripts on a host's time line, independent of any host.
+#include "platform/machine/scripts/script_player.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/machine/scripts/script.h"
 
 namespace {
 
@@ -15,21 +15,18 @@ using Type = InputEvent::Type;
 constexpr uint64_t kMs = 1'000'000;
 
 // Notes what the player asks of its host; a path containing "fail" fails.
-struct Actions : platform::ScriptActions {
+struct Actions {
   std::vector<std::string> done;
-  bool act(const std::string& what, std::string& error) {
+  platform::ScriptFiles files = [this](const platform::FileRequest& request, std::string& error) {
+    using Kind = platform::FileRequest::Kind;
+    const std::string what = request.kind == Kind::shot     ? "shot " + request.path
+                             : request.kind == Kind::record ? "record " + request.path
+                                                            : "stop";
     done.push_back(what);
     if (what.find("fail") == std::string::npos) return true;
     error = "cannot be written";
     return false;
-  }
-  bool shot(const std::string& path, std::string& error) override {
-    return act("shot " + path, error);
-  }
-  bool record_start(const std::string& path, std::string& error) override {
-    return act("record " + path, error);
-  }
-  bool record_stop(std::string& error) override { return act("stop", error); }
+  };
 };
 
 ScriptPlayer player_of(const std::string& text, uint64_t start_ns = 0, uint64_t frames = 0) {
@@ -52,7 +49,7 @@ void expect_polls(ScriptPlayer& player, const std::vector<Poll>& polls) {
   for (const Poll& p : polls) {
     SCOPED_TRACE(testing::Message() << "at " << p.now_ns << " ns, frame " << p.frames);
     InputEvent e;
-    ASSERT_EQ(player.next_event(p.now_ns, p.frames, actions, e), p.event);
+    ASSERT_EQ(player.next_event(p.now_ns, p.frames, actions.files, e), p.event);
     if (p.event) {
       EXPECT_EQ(e.type, Type::pointer_move);
       EXPECT_EQ(e.x, p.x);
@@ -89,22 +86,22 @@ TEST(ScriptPlayer, TypedTextComesOneKeyAPoll) {
       {Type::key, 'o'}, {Type::key, 'k'}, {Type::special_key, 134}};
   for (const auto& key : expected) {
     InputEvent e;
-    ASSERT_TRUE(p.next_event(0, 0, actions, e));
+    ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
     EXPECT_EQ(e.type, key.first);
     EXPECT_EQ(e.code, key.second);
   }
   InputEvent e;
-  EXPECT_FALSE(p.next_event(0, 0, actions, e));
+  EXPECT_FALSE(p.next_event(0, 0, actions.files, e));
 }
 
 TEST(ScriptPlayer, FileCommandsRunInOrderWithoutTakingAPoll) {
   ScriptPlayer p = player_of("record a.gif\nshot b.png\nmove 9 0\nrecord stop\nwait 1000\n");
   Actions actions;
   InputEvent e;
-  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
   EXPECT_EQ(e.type, Type::pointer_move);
   EXPECT_EQ(actions.done, (std::vector<std::string>{"record a.gif", "shot b.png"}));
-  EXPECT_FALSE(p.next_event(0, 0, actions, e));
+  EXPECT_FALSE(p.next_event(0, 0, actions.files, e));
   EXPECT_EQ(actions.done.back(), "stop");
 }
 
@@ -115,11 +112,11 @@ TEST(ScriptPlayer, EndAndTheLastLineSwitchOff) {
     Actions actions;
     InputEvent e;
     if (*text != '\0') {
-      ASSERT_TRUE(p.next_event(0, 0, actions, e));
+      ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
       EXPECT_EQ(e.type, Type::pointer_move);
     }
     for (int again = 0; again < 2; ++again) {
-      ASSERT_TRUE(p.next_event(0, 0, actions, e));
+      ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
       EXPECT_EQ(e.type, Type::quit);
       EXPECT_EQ(e.status, 0);
     }
@@ -138,11 +135,11 @@ TEST(ScriptPlayer, InAWindowOnlyEndSwitchesOff) {
     ScriptPlayer p(s, 0, 0, false);
     Actions actions;
     InputEvent e;
-    ASSERT_TRUE(p.next_event(0, 0, actions, e));
+    ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
     EXPECT_EQ(e.type, Type::speed);
     EXPECT_EQ(e.speed, 0.5);
     for (int again = 0; again < 2; ++again) {
-      EXPECT_EQ(p.next_event(kMs, 1, actions, e), ends);
+      EXPECT_EQ(p.next_event(kMs, 1, actions.files, e), ends);
       if (ends) {
         EXPECT_EQ(e.type, Type::quit);
       }
@@ -154,13 +151,13 @@ TEST(ScriptPlayer, AFileThatCannotBeWrittenEndsTheRunWithItsLine) {
   ScriptPlayer p = player_of("move 1 1\n\nshot fail.png\nmove 2 2\n");
   Actions actions;
   InputEvent e;
-  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "play.txt:3: cannot be written\n");
   EXPECT_EQ(e.type, Type::quit);
   EXPECT_EQ(e.status, platform::kScriptFileFailed);
-  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
   EXPECT_EQ(e.status, platform::kScriptFileFailed) << "stays switched off";
 }
 
@@ -172,12 +169,12 @@ TEST(ScriptPlayer, FramesWithNothingShownForAnHourEndTheRun) {
   ScriptPlayer p = player_of("wait 1000\nframes 2\nend\n");
   Actions actions;
   InputEvent e;
-  EXPECT_FALSE(p.next_event(1000 * kMs, 0, actions, e));
-  EXPECT_FALSE(p.next_event(1000 * kMs + kHour - 1, 0, actions, e));
-  EXPECT_FALSE(p.next_event(1000 * kMs + kHour, 1, actions, e)) << "a frame came in the hour";
-  EXPECT_FALSE(p.next_event(1000 * kMs + 2 * kHour - 1, 1, actions, e));
+  EXPECT_FALSE(p.next_event(1000 * kMs, 0, actions.files, e));
+  EXPECT_FALSE(p.next_event(1000 * kMs + kHour - 1, 0, actions.files, e));
+  EXPECT_FALSE(p.next_event(1000 * kMs + kHour, 1, actions.files, e)) << "a frame came in the hour";
+  EXPECT_FALSE(p.next_event(1000 * kMs + 2 * kHour - 1, 1, actions.files, e));
   testing::internal::CaptureStderr();
-  ASSERT_TRUE(p.next_event(1000 * kMs + 2 * kHour, 1, actions, e));
+  ASSERT_TRUE(p.next_event(1000 * kMs + 2 * kHour, 1, actions.files, e));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "play.txt:2: frames 2: no frame shown for an hour\n");
   EXPECT_EQ(e.type, Type::quit);
@@ -192,16 +189,16 @@ TEST(ScriptPlayer, DueIsWhenTheNextCommandComes) {
   Actions actions;
   InputEvent e;
   EXPECT_EQ(p.due_ns(0), 10 * kMs);
-  EXPECT_FALSE(p.next_event(10 * kMs - 1, 0, actions, e));
+  EXPECT_FALSE(p.next_event(10 * kMs - 1, 0, actions.files, e));
   EXPECT_EQ(p.due_ns(0), 10 * kMs);
-  ASSERT_TRUE(p.next_event(10 * kMs, 0, actions, e));
+  ASSERT_TRUE(p.next_event(10 * kMs, 0, actions.files, e));
   EXPECT_EQ(e.x, 1);
   EXPECT_EQ(p.due_ns(0), 10 * kMs + kHour) << "frames with a still screen";
   EXPECT_EQ(p.due_ns(1), 0u) << "the frame has come";
-  ASSERT_TRUE(p.next_event(11 * kMs, 1, actions, e));
+  ASSERT_TRUE(p.next_event(11 * kMs, 1, actions.files, e));
   EXPECT_EQ(e.x, 2);
   EXPECT_EQ(p.due_ns(1), 11 * kMs + kHour);
-  ASSERT_TRUE(p.next_event(12 * kMs, 2, actions, e));
+  ASSERT_TRUE(p.next_event(12 * kMs, 2, actions.files, e));
   EXPECT_EQ(e.type, Type::quit);
   EXPECT_EQ(p.due_ns(2), 0u) << "switched off";
 }
@@ -216,7 +213,7 @@ TEST(ScriptPlayer, InAWindowNothingIsDueAfterTheLastLine) {
   Actions actions;
   InputEvent e;
   EXPECT_EQ(p.due_ns(0), 0u);
-  ASSERT_TRUE(p.next_event(0, 0, actions, e));
+  ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
   EXPECT_EQ(p.due_ns(0), UINT64_MAX);
 }
 

@@ -83,15 +83,14 @@ TEST_F(PacingTest, SpeedDefaultsToOneAndIsNeverNegative) {
 
 TEST_F(PacingTest, FrameIsShownOnlyAtAPoll) {
   settle();
-  const uint64_t shown = headless().presents();
+  const uint64_t shown = frames_shown();
   putpixel(10, 20, 12);
-  EXPECT_EQ(headless().presents(), shown);
+  EXPECT_EQ(frames_shown(), shown);
   EXPECT_EQ(headless().last_shown().pixels[20 * 640 + 10], 0);
   // Far enough from the last present that the next refresh is due.
-  headless().wait_until(headless().now_ns() + kRefreshNs);
+  platform::advance_to(headless(), emulated_ns() + kRefreshNs);
   poll_point();
-  EXPECT_EQ(headless().presents(), shown + 1);
-  EXPECT_EQ(frames_shown(), headless().presents());
+  EXPECT_EQ(frames_shown(), shown + 1);
   EXPECT_EQ(headless().last_shown().pixels[20 * 640 + 10], 12);
 }
 
@@ -99,13 +98,13 @@ TEST_F(PacingTest, AtMostOnePresentPerRefresh) {
   platform::set_speed(0);  // drawing free: only idle polls move the clock
   settle();
   std::vector<uint64_t> refreshes;
-  uint64_t shown = headless().presents();
+  uint64_t shown = frames_shown();
   for (int ms = 0; ms < 200; ++ms) {
     putpixel(ms, 0, 4);
     poll_point();
     poll_point();  // idle: one millisecond
-    if (headless().presents() != shown) {
-      shown = headless().presents();
+    if (frames_shown() != shown) {
+      shown = frames_shown();
       refreshes.push_back(headless().now_ns() / kRefreshNs);
     }
   }
@@ -122,18 +121,22 @@ TEST_F(PacingTest, IdlePollYieldsOneMillisecond) {
   EXPECT_EQ(emulated_ns(), headless().now_ns());
 }
 
-TEST_F(PacingTest, HostThatRanAheadDragsTheClockWithoutABurst) {
+// A host that comes back late delays the pictures that follow, never the
+// machine's time: its clock and the machine's move apart by the lateness, and
+// the pacing goes on from there without a burst.
+TEST_F(PacingTest, LateHostDelaysWhatFollowsNotTheMachinesTime) {
   settle();
+  const uint64_t machine_before = emulated_ns();
   headless().wait_until(headless().now_ns() + 500 * kMs);  // a slow host
   const uint64_t host_now = headless().now_ns();
   clear_animation_viewport();
   poll_point();
-  // The drawing fitted in the time the host took already ...
-  EXPECT_EQ(emulated_ns(), host_now);
-  // ... and what follows is paced from there, not hurried to make up for it.
+  EXPECT_EQ(emulated_ns(), machine_before + kRefreshNs);
+  EXPECT_EQ(headless().now_ns(), host_now) << "nothing to wait for: the host is past it";
   clear_animation_viewport();
   poll_point();
-  EXPECT_EQ(emulated_ns(), host_now + kRefreshNs);
+  EXPECT_EQ(emulated_ns(), machine_before + 2 * kRefreshNs);
+  EXPECT_EQ(headless().now_ns(), host_now + kRefreshNs) << "paced from where the host stood";
 }
 
 TEST_F(PacingTest, OneEventPerPoll) {

@@ -11,8 +11,9 @@
 #include "platform/device/fonts.h"
 #include "platform/device/screen.h"
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/machine/scripts/script.h"
+#include "platform/machine/poll.h"
 #include "platform/machine/power.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void MachineTest::script(const std::string& text) {
     ADD_FAILURE() << error;
     return;
   }
-  headless().play(parsed);
+  platform::poll_play(parsed);
 }
 
 bool MachineTest::run(const std::function<void()>& routine) {

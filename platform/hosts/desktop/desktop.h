@@ -1,28 +1,25 @@
 // The desktop host's parts together: the window, the input queue, the speaker,
-// the host keys, the script being played, and the user's recording with the
-// log of the input it needs.
+// the host keys, the files a replayed script asks for, and the user's
+// recording.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "platform/host.h"
 #include "platform/hosts/desktop/audio.h"
 #include "platform/hosts/desktop/window.h"
 #include "platform/hosts/shared/file_outputs.h"
-#include "platform/machine/scripts/input_log.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/recording_pair.h"
-#include "platform/machine/scripts/script.h"
 
 namespace platform::desktop {
 
 class DesktopHost final : public Host {
  public:
-  DesktopHost(const Script* script, const ProgramWords& words, const std::string& output_folder);
+  DesktopHost(const ProgramWords& words, const std::string& output_folder);
   ~DesktopHost() override;
 
   const char* name() const override { return "desktop"; }
@@ -35,8 +32,13 @@ class DesktopHost final : public Host {
   void present(const Screen& screen) override;
   bool next_event(InputEvent& event) override;
   void set_pointer_visible(bool visible) override;
+  void move_pointer(int16_t x, int16_t y) override;
   void tone(unsigned hz) override;
   void show_panel(const PanelState& state) override;
+  bool write_file(const FileRequest& request, std::string& error) override {
+    return files_.write(request, error);
+  }
+  bool records_input() const override { return true; }
 
  private:
   // Takes every SDL event waiting, at most once per pump interval; then ends
@@ -46,7 +48,7 @@ class DesktopHost final : public Host {
   void handle_window(const SDL_WindowEvent& event);
   void queue_pointer(int window_x, int window_y);
   // The machine's time, which stands still while it is paused.
-  uint64_t machine_ns();
+  uint64_t machine_ns() const;
   bool interrupted_since(uint32_t seen) const;
 
   // Host keys (host_keys.cpp): true when the key was one of them.
@@ -63,21 +65,18 @@ class DesktopHost final : public Host {
   void recording_failed(const std::string& error);
 
   ProgramWords words_;
-  std::optional<Script> script_;  // to play from open()
-  std::optional<ScriptPlayer> player_;
   Window window_;
   InputQueue queue_;
   SquareWave speaker_;
   FileOutputs files_;
   std::string output_folder_;  // shots and recordings; empty: the current folder
-  InputLog log_;
   RecordingPair recording_;
   bool recording_failed_ = false;
-  uint64_t title_seconds_ = 0;  // the recording's time the title shows
+  bool recording_asked_ = false;  // F10 was pressed since the machine last took input
+  uint64_t title_seconds_ = 0;    // the recording's time the title shows
   bool sdl_started_ = false;
   bool pointer_visible_ = false;
   bool paused_ = false;  // as the panel last showed it
-  uint64_t presents_ = 0;
   uint64_t last_pump_ = 0;
   uint64_t title_until_ = 0;  // 0 when the title is the plain one
 };

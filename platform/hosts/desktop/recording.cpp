@@ -23,7 +23,7 @@ void DesktopHost::toggle_recording() {
 
 void DesktopHost::stop_recording() {
   std::string error;
-  if (!recording_.stop(log_, words_.file_stem, error)) {
+  if (panel() == nullptr || !recording_.stop(*panel(), words_.file_stem, error)) {
     recording_failed(error);
     return;
   }

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       const std::string& output_folder, std::string&) {
-  return std::make_unique<desktop::DesktopHost>(script, words, output_folder);
+std::unique_ptr<Host> make_window_host(const ProgramWords& words, const std::string& output_folder,
+                                       std::string&) {
+  return std::make_unique<desktop::DesktopHost>(words, output_folder);
 }
 
 }  // namespace platform

@@ -127,6 +127,15 @@ bool read_wait(const Line& line, Reading&, ScriptCommand& c, std::string& error)
   return read_count(line, c, error, "milliseconds");
 }
 
+bool read_at(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
+  if (line.args.size() != 1 || !parse_instant(line.args[0], c.count)) {
+    error = "at needs the seconds since the start, to the nanosecond (0.5, 12.000250000)";
+    return false;
+  }
+  c.kind = ScriptCommand::Kind::at;
+  return true;
+}
+
 bool read_frames(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
   c.kind = ScriptCommand::Kind::frames;
   return read_count(line, c, error, "frames");
@@ -247,10 +256,10 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"wait", read_wait},    {"frames", read_frames},  {"move", read_move},
-    {"press", read_button}, {"release", read_button}, {"key", read_key},
-    {"type", read_type},    {"shot", read_shot},      {"record", read_record},
-    {"end", read_end},      {"speed", read_speed},
+    {"wait", read_wait},     {"at", read_at},        {"frames", read_frames},
+    {"move", read_move},     {"press", read_button}, {"release", read_button},
+    {"key", read_key},       {"type", read_type},    {"shot", read_shot},
+    {"record", read_record}, {"end", read_end},      {"speed", read_speed},
 };
 
 Line split(const std::string& text) {

@@ -40,6 +40,23 @@ bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
   return true;
 }
 
+bool parse_instant(const std::string& word, uint64_t& ns) {
+  const size_t point = word.find('.');
+  const std::string whole = word.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : word.substr(point + 1);
+  uint64_t seconds = 0;
+  if (!parse_count(whole, seconds)) return false;
+  if (point != std::string::npos && (fraction.empty() || fraction.size() > 9)) return false;
+  uint64_t part = 0;
+  for (size_t i = 0; i < 9; ++i) {
+    const char c = i < fraction.size() ? fraction[i] : '0';
+    if (c < '0' || c > '9') return false;
+    part = part * 10 + static_cast<uint64_t>(c - '0');
+  }
+  ns = seconds * 1'000'000'000 + part;
+  return true;
+}
+
 InputEvent key_event(InputEvent::Type type, uint8_t code) {
   InputEvent e;
   e.type = type;
