@@ -2,6 +2,9 @@
 // shown, how input reaches the devices and how an idle poll yields.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/api/console.h"
@@ -10,8 +13,10 @@
 #include "platform/device/keyboard.h"
 #include "platform/hosts/headless/headless_host.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/front_panel.h"
 #include "platform/machine/poll.h"
 #include "platform/machine/power.h"
+#include "platform/machine/scripts/script.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -204,3 +209,89 @@ TEST_F(PacingTest, EndOfScriptSwitchesOff) {
 }
 
 }  // namespace
+
+// A host that sleeps to the machine's deadline, late by a fixed amount, as a
+// window or a tab does.
+class SleepingHost final : public platform::Host {
+ public:
+  explicit SleepingHost(uint64_t late_ns) : late_ns_(late_ns) {}
+  const char* name() const override { return "sleeping"; }
+  bool open(std::string&) override { return true; }
+  void close() override {}
+  uint64_t now_ns() override { return now_; }
+  void wait_until(uint64_t ns) override { now_ = std::max(now_, ns) + late_ns_; }
+  void idle_until(uint64_t ns) override { wait_until(ns == UINT64_MAX ? now_ + 50 * kMs : ns); }
+  void present(const platform::Screen&) override {}
+  bool next_event(platform::InputEvent&) override { return false; }
+  void set_pointer_visible(bool) override {}
+  void tone(unsigned) override {}
+
+ private:
+  uint64_t now_ = 0;
+  uint64_t late_ns_;
+};
+
+// The machine's time when a script's key reaches the program, and the polls
+// it took.
+struct KeyArrival {
+  uint64_t at_ns;
+  int polls;
+};
+
+KeyArrival key_after_a_wait(std::unique_ptr<platform::Host> host) {
+  platform::power_on(std::move(host));
+  platform::Script script;
+  std::string error;
+  EXPECT_TRUE(platform::parse_script("wait 250\nkey up\nwait 1000\n", "s", script, error));
+  platform::poll_play(script);
+  const uint64_t start = emulated_ns();
+  int polls = 0;
+  while (!platform::keyboard_waiting() && polls < 1000) {
+    poll_point();
+    ++polls;
+  }
+  const KeyArrival arrival{emulated_ns() - start, polls};
+  platform::power_down();
+  return arrival;
+}
+
+// Idle polls while a script waits land the machine's time on the idle step at
+// which the script's next line is due: where polls one step apart, as the
+// headless host makes them, find it. A host that sleeps to the deadline needs
+// one wait for it, and its lateness moves nothing.
+TEST(IdleDeadline, AHostSleepsOnceAndTheMachineLandsWhereHeadlessDoes) {
+  const KeyArrival headless = key_after_a_wait(std::make_unique<platform::HeadlessHost>());
+  const KeyArrival on_time = key_after_a_wait(std::make_unique<SleepingHost>(0));
+  const KeyArrival late = key_after_a_wait(std::make_unique<SleepingHost>(3 * kMs));
+  EXPECT_EQ(headless.at_ns, 250 * kMs);
+  EXPECT_EQ(on_time.at_ns, headless.at_ns);
+  EXPECT_EQ(late.at_ns, headless.at_ns);
+  EXPECT_GT(headless.polls, 200) << "headless: one step a poll";
+  // The reads right after the start, then one wait.
+  EXPECT_LE(on_time.polls, 10);
+  EXPECT_LE(late.polls, 10);
+}
+
+// The front panel's calls are requests: nothing changes until the machine's
+// next poll, which carries them out, then shows the panel on the host.
+TEST_F(PacingTest, PanelRequestsTakeEffectAtTheNextPoll) {
+  settle();
+  platform::MachinePanel& panel = platform::front_panel();
+  panel.change_speed(+1);
+  panel.change_speed(+1);
+  EXPECT_EQ(platform::speed(), 1) << "not before the poll";
+  const uint64_t before = emulated_ns();
+  poll_point();
+  EXPECT_EQ(platform::speed(), 4);
+  EXPECT_EQ(emulated_ns(), before) << "the speed is the poll's event: no idle step";
+  panel.change_speed(-1);
+  poll_point();
+  EXPECT_EQ(platform::speed(), 2);
+
+  // A pause asked for and taken back before the machine saw it is no pause.
+  panel.toggle_pause();
+  panel.toggle_pause();
+  poll_point();
+  EXPECT_FALSE(panel.paused());
+  platform::set_speed(1);
+}
