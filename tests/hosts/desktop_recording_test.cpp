@@ -142,7 +142,7 @@ class DesktopWindow : public ::testing::Test {
   unsigned long window_ = 0;
 };
 
-TEST_F(DesktopWindow, ARecordingsScriptReplayedHeadlessMakesItsFrames) {
+TEST_F(DesktopWindow, ARecordingsScriptReplaysItsGifByteForByteHeadlessAndInTheWindow) {
   TempFolder output;
   start({"SORGENTI_SCRIPT", "SORGENTI_HOST", "SORGENTI_OUTPUT=" + output.path()});
   move_to(320, 300);
@@ -204,6 +204,16 @@ TEST_F(DesktopWindow, ARecordingsScriptReplayedHeadlessMakesItsFrames) {
   EXPECT_EQ(differing, 0) << "of " << recorded.frames.size() << " frames";
   EXPECT_TRUE(recorded.frames.back() == replayed.frames.back()) << "the last frame";
   EXPECT_EQ(contents(gif_path), contents(again.path() + "/" + name));
+
+  // Replayed in the window, untouched, the script writes the same GIF again.
+  TempFolder in_window;
+  start({"SORGENTI_HOST=desktop", "SORGENTI_SCRIPT=" + script_path,
+         "SORGENTI_OUTPUT=" + in_window.path()});
+  const std::string shown_again = in_window.path() + "/" + name;
+  for (int i = 0; i < 2 * kWait / 100 && contents(shown_again).empty(); ++i) sleep_ms(100);
+  sleep_ms(200);  // written whole: it appears when complete
+  close();
+  EXPECT_EQ(contents(gif_path), contents(shown_again)) << "the window's replay";
 }
 
 fs::path repository() {

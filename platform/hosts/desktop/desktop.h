@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -72,8 +73,10 @@ class DesktopHost final : public Host {
   std::string output_folder_;  // shots and recordings; empty: the current folder
   RecordingPair recording_;
   bool recording_failed_ = false;
-  bool recording_asked_ = false;  // F10 was pressed since the machine last took input
-  uint64_t title_seconds_ = 0;    // the recording's time the title shows
+  bool recording_asked_ = false;
+  std::optional<ScreenPoint> warped_to_;  // where a script last put the system's pointer  // F10
+                                          // was pressed since the machine last took input
+  uint64_t title_seconds_ = 0;            // the recording's time the title shows
   bool sdl_started_ = false;
   bool pointer_visible_ = false;
   bool paused_ = false;  // as the panel last showed it

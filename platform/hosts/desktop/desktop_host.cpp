@@ -190,9 +190,13 @@ bool DesktopHost::next_event(InputEvent& event) {
   return queue_.pop(event);
 }
 
-// The system's pointer follows the script's, where it is in the window.
+// The system's pointer follows the script's, where it is in the window. The
+// move the display server reports back is no move of the user's: it is left
+// out, so that a replay gives the program only what the script gives.
 void DesktopHost::move_pointer(int16_t x, int16_t y) {
-  if (window_.has_mouse_focus()) window_.warp_pointer(x, y);
+  if (!window_.has_mouse_focus()) return;
+  window_.warp_pointer(x, y);
+  warped_to_ = ScreenPoint{x, y};
 }
 
 void DesktopHost::set_pointer_visible(bool visible) {
@@ -226,6 +230,11 @@ void DesktopHost::pump() {
 
 void DesktopHost::queue_pointer(int window_x, int window_y) {
   const ScreenPoint p = window_.to_screen(window_x, window_y);
+  if (warped_to_) {
+    const bool echo = warped_to_->x == p.x && warped_to_->y == p.y;
+    warped_to_.reset();
+    if (echo) return;
+  }
   InputEvent e;
   e.type = InputEvent::Type::pointer_move;
   e.x = static_cast<int16_t>(p.x);
