@@ -257,7 +257,7 @@ TEST_F(DesktopWindow, ARecordingsScriptReplayedHeadlessMakesItsFrames) {
 }
 
 fs::path repository() {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
+  return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
 TEST_F(DesktopWindow, ALessonReplayedLeavesTheFilesAloneAndTheUserInCharge) {
