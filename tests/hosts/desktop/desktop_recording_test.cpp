@@ -2,7 +2,6 @@
 // (with a pause and a speed change inside) gives a script whose headless
 // replay makes the frames of the recorded GIF; a prepared lesson replayed in
 // the window writes nothing and leaves the window open under the user's hands.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "tests/hosts/desktop/session.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ using desktop_test::Xserver;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWait = 5000;
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kWidth = 640;
 
 // The animation's viewport, where frames depend on when the run was stopped.
 constexpr int kLeft = 24, kTop = 124, kRight = 616, kBottom = 456;
 
-using Rgb = std::vector<uint8_t>;
+using test_images::Rgb;
 
 struct Gif {
   std::vector<Rgb> frames;  // each laid over the ones before, as a viewer shows it
@@ -45,34 +45,10 @@ struct Gif {
 template <typename Keep>
 Gif read_gif(const std::string& path, Keep&& keep) {
   Gif out;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return out;
-  if (DGifSlurp(gif) == GIF_OK) {
-    Rgb canvas(static_cast<size_t>(kWidth) * kHeight * 3, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& frame = gif->SavedImages[i];
-      GraphicsControlBlock control{};
-      control.TransparentColor = NO_TRANSPARENT_COLOR;
-      DGifSavedExtensionToGCB(gif, i, &control);
-      out.total_cs += control.DelayTime;
-      const ColorMapObject* map =
-          frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-      const GifImageDesc& d = frame.ImageDesc;
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) {
-          const int index = frame.RasterBits[y * d.Width + x];
-          if (index == control.TransparentColor) continue;
-          const GifColorType c = map->Colors[index];
-          const size_t at =
-              (static_cast<size_t>(d.Top + y) * kWidth + static_cast<size_t>(d.Left + x)) * 3;
-          canvas[at] = c.Red, canvas[at + 1] = c.Green, canvas[at + 2] = c.Blue;
-        }
-      }
-      out.frames.push_back(keep(canvas));
-    }
-  }
-  DGifCloseFile(gif, &error);
+  test_images::read_gif(path, [&](const Rgb& canvas, int delay_cs) {
+    out.total_cs += delay_cs;
+    out.frames.push_back(keep(canvas));
+  });
   return out;
 }
 
@@ -122,10 +98,10 @@ std::string slowed(const std::string& script) {
 
 // Runs a script headless with its files in folder.
 int replay(const std::string& script, const std::string& folder) {
-  const std::string command = "env SORGENTI_HOST=headless SORGENTI_SPEED= SORGENTI_OUTPUT='" +
-                              folder + "' SORGENTI_SCRIPT='" + script + "' '" SORGENTI_PROGRAM +
-                              "' </dev/null >/dev/null";
-  return desktop_test::shell(command);
+  RunStart start;
+  start.environment = {"SORGENTI_HOST=headless", "SORGENTI_SPEED=", "SORGENTI_OUTPUT=" + folder,
+                       "SORGENTI_SCRIPT=" + script};
+  return run_to_end(SORGENTI_PROGRAM, start).status;
 }
 
 class DesktopWindow : public ::testing::Test {
