@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/buttons.h"
 #include "tests/support/image_files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_files.h"
@@ -64,9 +65,8 @@ int gif_frames(const std::string& path) {
   return gif.complete && gif.width == 640 && gif.height == 480 ? gif.frames : 0;
 }
 
-std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) +
-         "\npress left\nwait 50\nrelease left\nwait 50\n";
+std::string click(buttons::ScreenPoint p) {
+  return buttons::move_to(p) + "\npress left\nwait 50\nrelease left\nwait 50\n";
 }
 
 // Scripts that leave the program in each of its states, and a long wait there.
@@ -75,12 +75,20 @@ struct State {
   std::string script;
   int frames;  // a recording of it has at least this many
 };
-const State kStates[] = {
-    {"main loop", "wait 200\n", 1},
-    {"animation", click(60, 50) + "type 1\\n0\\n5\\n2\\n\n" + click(70, 90) + "wait 1000\n", 20},
-    {"reading", click(60, 50) + "type 1\\n0\\n\n", 2},
-    {"exit dialog", "wait 200\n" + click(10, 10) + "wait 200\n", 2},
-};
+// Built when first asked for: the buttons' places come from the program's own,
+// which are made before main, in an order of their own.
+const std::vector<State>& states() {
+  static const std::vector<State> all = {
+      {"main loop", "wait 200\n", 1},
+      {"animation",
+       click(buttons::nuova_onda()) + "type 1\\n0\\n5\\n2\\n\n" + click(buttons::disegna_onda()) +
+           "wait 1000\n",
+       20},
+      {"reading", click(buttons::nuova_onda()) + "type 1\\n0\\n\n", 2},
+      {"exit dialog", "wait 200\n" + click({10, 10}) + "wait 200\n", 2},
+  };
+  return all;
+}
 
 class FaultsTest : public ::testing::Test {
  protected:
@@ -106,7 +114,7 @@ const std::vector<std::string> kHeadless = {"SORGENTI_HOST=headless",
 // script keeps it busy in that state for far longer than the test waits. The
 // signal ends the run as the signal would, and the recording is complete.
 TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
-  for (const State& state : kStates) {
+  for (const State& state : states()) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(state.name) + ", " + strsignal(sig));
       std::remove((folder_ + "/state.gif").c_str());
@@ -128,7 +136,7 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
 // the exit dialog: the machine is switched off, status 0, and the screenshot and
 // the recording the script asked for are whole files.
 TEST_F(FaultsTest, ScriptEndingInAnyStateLeavesCompleteFiles) {
-  for (const State& state : kStates) {
+  for (const State& state : states()) {
     SCOPED_TRACE(state.name);
     std::remove((folder_ + "/state.png").c_str());
     std::remove((folder_ + "/state.gif").c_str());
@@ -158,7 +166,7 @@ TEST_F(FaultsTest, ASignalLeavesTheOldRecordingOrAWholeNewOne) {
       {SIGUSR1, true, false}, {SIGALRM, true, false}, {SIGKILL, true, false},
   };
   const std::string old = "the recording before";
-  const State& animation = kStates[1];
+  const State& animation = states()[1];
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.sig));
     write_text(path("state.gif"), old);
@@ -238,8 +246,8 @@ TEST_F(FaultsTest, AFileSizeLimitFailsTheWrite) {
 
 // Two runs recording the same file at once: it ends as one of them, whole.
 TEST_F(FaultsTest, TwoRunsRecordingOneFileLeaveOneWholeRecording) {
-  const std::string bodies[] = {"wait 300\n" + click(60, 50) + "wait 300\n",
-                                "wait 600\n" + click(10, 10) + "wait 200\n"};
+  const std::string bodies[] = {"wait 300\n" + click(buttons::nuova_onda()) + "wait 300\n",
+                                "wait 600\n" + click({10, 10}) + "wait 200\n"};
   std::string alone[2];
   for (int i = 0; i < 2; ++i) {
     write_text(path(("alone" + std::to_string(i) + ".script").c_str()),
@@ -280,7 +288,8 @@ TEST_F(FaultsTest, ClosedStandardStreamsAreNotTakenByFiles) {
   for (const std::vector<int>& closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
     SCOPED_TRACE(closed.size());
     std::remove(path("state.gif").c_str());
-    write_script("record state.gif\nwait 200\n" + click(60, 50) + "shot no/such/folder/a.png\n");
+    write_script("record state.gif\nwait 200\n" + click(buttons::nuova_onda()) +
+                 "shot no/such/folder/a.png\n");
     Start start;
     start.closed = closed;
     Child run(binary_, kHeadless, folder_, start);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/hosts/desktop/session.h"
+#include "tests/support/buttons.h"
 #include "tests/support/image_files.h"
 
 namespace {
@@ -130,6 +131,7 @@ class DesktopWindow : public ::testing::Test {
     move_to(x, y);
     ASSERT_TRUE(x_->xdotool("click " + std::to_string(button)));
   }
+  void click_at(buttons::ScreenPoint p) { click_at(p.x, p.y); }
   bool pointer_becomes(bool shown) {
     for (int i = 0; i < kWait / 10; ++i) {
       if (x_->pointer_shown() == shown) return true;
@@ -166,7 +168,7 @@ TEST_F(DesktopWindow, ARecordingsScriptReplayedHeadlessMakesItsFrames) {
   move_to(320, 300);
   ASSERT_TRUE(pointer_becomes(true)) << "the main loop shows the pointer";
   // Before the recording: the values of an accelerating source.
-  click_at(60, 50);  // NUOVA ONDA
+  click_at(buttons::nuova_onda());
   ASSERT_TRUE(pointer_becomes(false));
   for (const char* v : {"0", "0.4", "1", "2"}) {
     ASSERT_TRUE(x_->xdotool(std::string("type --delay 20 '") + v + "'"));
@@ -177,7 +179,7 @@ TEST_F(DesktopWindow, ARecordingsScriptReplayedHeadlessMakesItsFrames) {
   ASSERT_TRUE(x_->xdotool("key F10"));
   ASSERT_TRUE(title_has("(registrazione 0:0")) << x_->title(window_);
   const auto began = Clock::now();
-  click_at(70, 90);  // DISEGNA ONDA
+  click_at(buttons::disegna_onda());
   sleep_ms(1000);
   ASSERT_TRUE(x_->xdotool("key F9"));
   ASSERT_TRUE(title_has("(pausa)"));
