@@ -38,14 +38,13 @@ struct Gif {
 Gif read_gif(const std::string& path) {
   Gif out;
   int last_delay_cs = 1 << 30;
-  const test_images::Gif gif =
-      test_images::read_gif(path, [&](const Rgb& canvas, int delay_cs) {
-        out.least_delay_cs = std::min(out.least_delay_cs, last_delay_cs);
-        last_delay_cs = delay_cs;
-        out.total_delay_cs += delay_cs;
-        out.longest_delay_cs = std::max(out.longest_delay_cs, delay_cs);
-        out.last = canvas;
-      });
+  const test_images::Gif gif = test_images::read_gif(path, [&](const Rgb& canvas, int delay_cs) {
+    out.least_delay_cs = std::min(out.least_delay_cs, last_delay_cs);
+    last_delay_cs = delay_cs;
+    out.total_delay_cs += delay_cs;
+    out.longest_delay_cs = std::max(out.longest_delay_cs, delay_cs);
+    out.last = canvas;
+  });
   out.width = gif.width;
   out.height = gif.height;
   out.frames = gif.frames;
