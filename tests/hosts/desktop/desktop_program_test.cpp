@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/hosts/desktop/session.h"
+#include "tests/support/buttons.h"
 #include "tests/support/skip_or_fail.h"
 
 namespace {
@@ -69,6 +70,7 @@ class DesktopProgram : public ::testing::Test {
     move_to(x, y);
     ASSERT_TRUE(x_->xdotool("click 1"));
   }
+  void click_at(buttons::ScreenPoint p) { click_at(p.x, p.y); }
   bool pointer_becomes(bool shown) {
     for (int i = 0; i < kWait / 10; ++i) {
       if (x_->pointer_shown() == shown) return true;
@@ -79,7 +81,7 @@ class DesktopProgram : public ::testing::Test {
 
   // The four values typed after "NUOVA ONDA", as a user would.
   void enter_values(const std::vector<std::string>& values) {
-    click_at(60, 50);
+    click_at(buttons::nuova_onda());
     ASSERT_TRUE(pointer_becomes(false)) << "the parameter entry hides the pointer";
     for (const std::string& v : values) {
       ASSERT_TRUE(x_->xdotool("type --delay 20 '" + v + "'"));  // type takes all that follows
@@ -90,11 +92,11 @@ class DesktopProgram : public ::testing::Test {
 
   void reach(Moment m) {
     if (m == Moment::reading) {
-      click_at(60, 50);
+      click_at(buttons::nuova_onda());
       ASSERT_TRUE(pointer_becomes(false));
     } else if (m == Moment::animation) {
       enter_values({"0", "0", "1", "3"});
-      click_at(60, 90);  // "DISEGNA ONDA"
+      click_at(buttons::disegna_onda());
       ASSERT_TRUE(pointer_becomes(false)) << "the animation hides the pointer";
       std::this_thread::sleep_for(std::chrono::milliseconds(800));  // past its first delay
     } else if (m == Moment::exit_dialog) {
@@ -129,7 +131,8 @@ TEST_P(DesktopProgramScale, WindowShowsWhatTheHeadlessHostRenders) {
 
   // The same inputs headless, as a script.
   const std::string script = folder_.path() + "/same.script";
-  std::ofstream(script) << "move 60 50\npress left\nrelease left\nwait 300\n"
+  std::ofstream(script) << buttons::move_to(buttons::nuova_onda())
+                        << "\npress left\nrelease left\nwait 300\n"
                            "type 1.5\\n0\\n2\\n4\\n\nwait 1500\nshot headless.png\n";
   Process headless(SORGENTI_PROGRAM, {"SORGENTI_SCRIPT=" + script, "SORGENTI_HOST", "DISPLAY"},
                    folder_.path());

@@ -2,6 +2,7 @@
 // viewport and safe for any coordinates.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "platform/api/graphics.h"
 #include "platform/device/screen.h"
-#include "tests/platform/graphics_testing.h"
+#include "tests/api/graphics_testing.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -107,6 +108,52 @@ TEST_F(GraphicsShapes, ClipOffKeepsTheOriginButDrawsOutsideTheViewport) {
   EXPECT_EQ(platform::screen().pixel(0, 0), 8);
 }
 
+// What the screen holds beside its pixels, read through what it shows: which
+// hardware colour each index shows, and every hardware colour. Once every
+// hardware colour is made distinct, a stray byte in either table changes what
+// this reads. A sanitizer does not see such a byte: it stays inside the screen.
+struct Palette {
+  std::array<platform::Rgb6, platform::kColours> of_index{};
+  std::array<platform::Rgb6, platform::kHardwareColours> hardware{};
+};
+
+bool same(platform::Rgb6 a, platform::Rgb6 b) {
+  return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+void make_hardware_colours_distinct() {
+  for (int n = 0; n < platform::kHardwareColours; ++n) {
+    platform::screen().set_hardware_colour(
+        n, {static_cast<uint8_t>(n % 64), static_cast<uint8_t>(n / 64), 0});
+  }
+}
+
+// Reads every hardware colour through index 15, then shows on it again the one
+// it showed.
+Palette read_palette() {
+  platform::Screen& s = platform::screen();
+  Palette p;
+  for (int i = 0; i < platform::kColours; ++i)
+    p.of_index[static_cast<size_t>(i)] = s.colour_of_index(i);
+  int shown_by_15 = -1;
+  for (int n = 0; n < platform::kHardwareColours; ++n) {
+    s.map_index(15, n);
+    p.hardware[static_cast<size_t>(n)] = s.colour_of_index(15);
+    if (same(p.hardware[static_cast<size_t>(n)], p.of_index[15])) shown_by_15 = n;
+  }
+  if (shown_by_15 >= 0) s.map_index(15, shown_by_15);
+  s.clear_dirty();
+  return p;
+}
+
+void expect_same(const Palette& now, const Palette& before) {
+  for (size_t i = 0; i < now.of_index.size(); ++i)
+    EXPECT_TRUE(same(now.of_index[i], before.of_index[i]))
+        << "index " << i << " shows another colour";
+  for (size_t n = 0; n < now.hardware.size(); ++n)
+    EXPECT_TRUE(same(now.hardware[n], before.hardware[n])) << "hardware colour " << n << " changed";
+}
+
 TEST_F(GraphicsShapes, HostileCoordinatesStayOnTheScreen) {
   constexpr int kLimits[] = {INT_MIN, -32768, -32767, -1, 0, 639, 32767, 32768, INT_MAX};
   const Rect viewports[] = {{0, 0, 639, 479},
@@ -117,6 +164,8 @@ TEST_F(GraphicsShapes, HostileCoordinatesStayOnTheScreen) {
                             {620, 470, 32767, 32767}};
   static uint8_t block[64];
   getimage(0, 0, 5, 5, block);
+  make_hardware_colours_distinct();
+  const Palette before = read_palette();
   for (const Rect& v : viewports) {
     for (int clip : {0, 1}) {
       setviewport(v.left, v.top, v.right, v.bottom, clip);
@@ -141,7 +190,10 @@ TEST_F(GraphicsShapes, HostileCoordinatesStayOnTheScreen) {
         }
     }
   }
-  SUCCEED();  // the sanitizer build watches every write above
+  // Every write above stayed among the pixels: the sanitizer build watches the
+  // memory around the screen, these checks what lies inside it.
+  EXPECT_FALSE(platform::screen().palette_changed());
+  expect_same(read_palette(), before);
 }
 
 TEST_F(GraphicsShapes, RectangleIsAOnePixelOutline) {

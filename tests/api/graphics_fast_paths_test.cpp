@@ -11,7 +11,7 @@
 
 #include "platform/api/graphics.h"
 #include "platform/device/screen.h"
-#include "tests/platform/graphics_testing.h"
+#include "tests/api/graphics_testing.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

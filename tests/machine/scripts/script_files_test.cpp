@@ -1,6 +1,5 @@
 // Screenshots and recordings that a script asks for: what they hold, and that
 // two runs of the same script give the same bytes.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -13,6 +12,7 @@
 #include "platform/api/graphics.h"
 #include "platform/device/screen.h"
 #include "platform/hosts/headless/headless_host.h"
+#include "tests/support/image_files.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -23,32 +23,10 @@ using platform::kScreenWidth;
 
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
 
-// A picture as RGB triples, which is what a viewer sees.
-using Rgb = std::vector<uint8_t>;
+using test_images::read_png;
+using test_images::Rgb;
 
-struct Png {
-  int width = 0, height = 0, bit_depth = 0, colour_type = 0, palette_size = 0;
-  Rgb rgb;
-};
-
-Png read_png(const std::string& path) {
-  Png out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return out;
-  out.width = static_cast<int>(image.width);
-  out.height = static_cast<int>(image.height);
-  out.palette_size = static_cast<int>(image.colormap_entries);
-  image.format = PNG_FORMAT_RGB;
-  out.rgb.resize(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr);
-  // The header fields, straight from the IHDR chunk.
-  const std::string bytes = read_bytes(path);
-  out.bit_depth = static_cast<unsigned char>(bytes.at(24));
-  out.colour_type = static_cast<unsigned char>(bytes.at(25));
-  return out;
-}
-
+// A recording's frames summed up: their delays, and the picture they add up to.
 struct Gif {
   int width = 0, height = 0, frames = 0;
   int total_delay_cs = 0;
@@ -59,38 +37,17 @@ struct Gif {
 
 Gif read_gif(const std::string& path) {
   Gif out;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return out;
-  if (DGifSlurp(gif) == GIF_OK) {
-    out.width = gif->SWidth;
-    out.height = gif->SHeight;
-    out.frames = gif->ImageCount;
-    out.last.assign(kPixels * 3, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& frame = gif->SavedImages[i];
-      GraphicsControlBlock control;
-      if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
-        out.total_delay_cs += control.DelayTime;
-        out.longest_delay_cs = std::max(out.longest_delay_cs, control.DelayTime);
-        if (i + 1 < gif->ImageCount) {
-          out.least_delay_cs = std::min(out.least_delay_cs, control.DelayTime);
-        }
-      }
-      const ColorMapObject* map =
-          frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-      const GifImageDesc& d = frame.ImageDesc;
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) {
-          const GifColorType c = map->Colors[frame.RasterBits[y * d.Width + x]];
-          const size_t at =
-              (static_cast<size_t>(d.Top + y) * kScreenWidth + static_cast<size_t>(d.Left + x)) * 3;
-          out.last[at] = c.Red, out.last[at + 1] = c.Green, out.last[at + 2] = c.Blue;
-        }
-      }
-    }
-  }
-  DGifCloseFile(gif, &error);
+  int last_delay_cs = 1 << 30;
+  const test_images::Gif gif = test_images::read_gif(path, [&](const Rgb& canvas, int delay_cs) {
+    out.least_delay_cs = std::min(out.least_delay_cs, last_delay_cs);
+    last_delay_cs = delay_cs;
+    out.total_delay_cs += delay_cs;
+    out.longest_delay_cs = std::max(out.longest_delay_cs, delay_cs);
+    out.last = canvas;
+  });
+  out.width = gif.width;
+  out.height = gif.height;
+  out.frames = gif.frames;
   return out;
 }
 
@@ -134,7 +91,7 @@ class ScriptFilesTest : public MachineTest {
 
 TEST_F(ScriptFilesTest, ShotAndRecordingShowWhatWasShown) {
   run_rings("one");
-  const Png end = read_png(file("one_end.png"));
+  const test_images::Png end = read_png(file("one_end.png"));
   EXPECT_EQ(end.width, kScreenWidth);
   EXPECT_EQ(end.height, kScreenHeight);
   EXPECT_EQ(end.colour_type, PNG_COLOR_TYPE_PALETTE);
@@ -151,7 +108,7 @@ TEST_F(ScriptFilesTest, ShotAndRecordingShowWhatWasShown) {
   EXPECT_TRUE(gif.last == end.rgb) << "the frames add up to the picture at the stop";
 
   // The first shot came at the first poll: the last ring was not drawn yet.
-  const Png start = read_png(file("one_start.png"));
+  const test_images::Png start = read_png(file("one_start.png"));
   const size_t last_ring = (240 * static_cast<size_t>(kScreenWidth) + 500) * 3;
   ASSERT_EQ(start.rgb.size(), kPixels * 3);
   EXPECT_EQ(start.rgb[last_ring] + start.rgb[last_ring + 1] + start.rgb[last_ring + 2], 0);

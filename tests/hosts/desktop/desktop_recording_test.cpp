@@ -2,7 +2,6 @@
 // (with a pause and a speed change inside) gives a script whose headless
 // replay makes the frames of the recorded GIF; a prepared lesson replayed in
 // the window writes nothing and leaves the window open under the user's hands.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,6 +16,8 @@
 #include <vector>
 
 #include "tests/hosts/desktop/session.h"
+#include "tests/support/buttons.h"
+#include "tests/support/image_files.h"
 
 namespace {
 
@@ -27,11 +28,11 @@ using desktop_test::Xserver;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWait = 5000;
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kWidth = 640;
 
 // The animation's viewport, where frames depend on when the run was stopped.
 
-using Rgb = std::vector<uint8_t>;
+using test_images::Rgb;
 
 struct Gif {
   std::vector<Rgb> frames;  // each laid over the ones before, as a viewer shows it
@@ -42,34 +43,10 @@ struct Gif {
 template <typename Keep>
 Gif read_gif(const std::string& path, Keep&& keep) {
   Gif out;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return out;
-  if (DGifSlurp(gif) == GIF_OK) {
-    Rgb canvas(static_cast<size_t>(kWidth) * kHeight * 3, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& frame = gif->SavedImages[i];
-      GraphicsControlBlock control{};
-      control.TransparentColor = NO_TRANSPARENT_COLOR;
-      DGifSavedExtensionToGCB(gif, i, &control);
-      out.total_cs += control.DelayTime;
-      const ColorMapObject* map =
-          frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
-      const GifImageDesc& d = frame.ImageDesc;
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) {
-          const int index = frame.RasterBits[y * d.Width + x];
-          if (index == control.TransparentColor) continue;
-          const GifColorType c = map->Colors[index];
-          const size_t at =
-              (static_cast<size_t>(d.Top + y) * kWidth + static_cast<size_t>(d.Left + x)) * 3;
-          canvas[at] = c.Red, canvas[at + 1] = c.Green, canvas[at + 2] = c.Blue;
-        }
-      }
-      out.frames.push_back(keep(canvas));
-    }
-  }
-  DGifCloseFile(gif, &error);
+  test_images::read_gif(path, [&](const Rgb& canvas, int delay_cs) {
+    out.total_cs += delay_cs;
+    out.frames.push_back(keep(canvas));
+  });
   return out;
 }
 
@@ -80,10 +57,10 @@ std::string contents(const std::string& path) {
 
 // Runs a script headless with its files in folder.
 int replay(const std::string& script, const std::string& folder) {
-  const std::string command = "env SORGENTI_HOST=headless SORGENTI_SPEED= SORGENTI_OUTPUT='" +
-                              folder + "' SORGENTI_SCRIPT='" + script + "' '" SORGENTI_PROGRAM +
-                              "' </dev/null >/dev/null";
-  return desktop_test::shell(command);
+  RunStart start;
+  start.environment = {"SORGENTI_HOST=headless", "SORGENTI_SPEED=", "SORGENTI_OUTPUT=" + folder,
+                       "SORGENTI_SCRIPT=" + script};
+  return run_to_end(SORGENTI_PROGRAM, start).status;
 }
 
 class DesktopWindow : public ::testing::Test {
@@ -112,6 +89,7 @@ class DesktopWindow : public ::testing::Test {
     move_to(x, y);
     ASSERT_TRUE(x_->xdotool("click " + std::to_string(button)));
   }
+  void click_at(buttons::ScreenPoint p) { click_at(p.x, p.y); }
   bool pointer_becomes(bool shown) {
     for (int i = 0; i < kWait / 10; ++i) {
       if (x_->pointer_shown() == shown) return true;
@@ -148,7 +126,7 @@ TEST_F(DesktopWindow, ARecordingsScriptReplaysItsGifByteForByteHeadlessAndInTheW
   move_to(320, 300);
   ASSERT_TRUE(pointer_becomes(true)) << "the main loop shows the pointer";
   // Before the recording: the values of an accelerating source.
-  click_at(60, 50);  // NUOVA ONDA
+  click_at(buttons::nuova_onda());
   ASSERT_TRUE(pointer_becomes(false));
   for (const char* v : {"0", "0.4", "1", "2"}) {
     ASSERT_TRUE(x_->xdotool(std::string("type --delay 20 '") + v + "'"));
@@ -159,7 +137,7 @@ TEST_F(DesktopWindow, ARecordingsScriptReplaysItsGifByteForByteHeadlessAndInTheW
   ASSERT_TRUE(x_->xdotool("key F10"));
   ASSERT_TRUE(title_has("(registrazione 0:0")) << x_->title(window_);
   const auto began = Clock::now();
-  click_at(70, 90);  // DISEGNA ONDA
+  click_at(buttons::disegna_onda());
   sleep_ms(1000);
   ASSERT_TRUE(x_->xdotool("key F9"));
   ASSERT_TRUE(title_has("(pausa)"));
@@ -217,7 +195,7 @@ TEST_F(DesktopWindow, ARecordingsScriptReplaysItsGifByteForByteHeadlessAndInTheW
 }
 
 fs::path repository() {
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
+  return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
 }
 
 TEST_F(DesktopWindow, ALessonReplayedLeavesTheFilesAloneAndTheUserInCharge) {
