@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 
-#include "platform/machine/setting_number.h"
+#include "platform/machine/decimal.h"
 
 namespace platform {
 namespace {
+
+// A setting's number: blanks around it are the shell's, not the number's.
+constexpr DecimalForm kSettingNumber{/*minus=*/false, /*comma=*/false, /*blanks_around=*/true};
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -30,7 +33,7 @@ Settings settings_from_environment() {
   }
   const std::string speed = environment("SORGENTI_SPEED");
   if (!speed.empty()) {
-    if (const std::optional<double> value = setting_number(speed, false)) {
+    if (const std::optional<double> value = decimal_value(speed, kSettingNumber)) {
       s.speed = *value;
     } else if (s.error.empty()) {
       s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
