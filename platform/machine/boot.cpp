@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/machine/scripts/demonstrations.h"
-#include "platform/machine/scripts/script.h"
 #include "platform/hosts/window_host.h"
 #include "platform/machine/power.h"
+#include "platform/machine/scripts/demonstrations.h"
+#include "platform/machine/scripts/script.h"
 #include "platform/machine/settings.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/standard_streams.h"
@@ -64,7 +64,8 @@ int boot(void (*program)(), const ProgramWords& words) {
     chosen = std::make_unique<HeadlessHost>(&script);
   } else {
     std::string why_not;
-    chosen = make_window_host(scripted ? &script : nullptr, words, settings.output, why_not);
+    const WindowOptions options{settings.output, settings.whole_scales};
+    chosen = make_window_host(scripted ? &script : nullptr, words, options, why_not);
     if (!chosen) {
       say(std::string(words.file_stem) + ": " + why_not);
       return 1;

@@ -43,9 +43,9 @@ Settings settings_from_environment() {
   if (demonstrations > 1 && s.error.empty()) {
     s.error = "SORGENTI_SCRIPT, SORGENTI_LESSON, SORGENTI_VALUES: one at a time";
   }
-  // Read by the window itself; checked here with the rest.
   const std::string scale = environment("SORGENTI_SCALE");
-  if (!scale.empty() && scale != "whole" && s.error.empty()) {
+  s.whole_scales = scale == "whole";
+  if (!scale.empty() && !s.whole_scales && s.error.empty()) {
     s.error = "SORGENTI_SCALE: \"" + scale + "\" is no scale (whole, or unset)";
   }
   s.output = environment("SORGENTI_OUTPUT");

@@ -16,13 +16,14 @@
 #include "platform/machine/scripts/input_log.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/recording_pair.h"
+#include "platform/hosts/window_host.h"
 #include "platform/machine/scripts/script.h"
 
 namespace platform::desktop {
 
 class DesktopHost final : public Host {
  public:
-  DesktopHost(const Script* script, const ProgramWords& words, const std::string& output_folder);
+  DesktopHost(const Script* script, const ProgramWords& words, const WindowOptions& options);
   ~DesktopHost() override;
 
   const char* name() const override { return "desktop"; }

@@ -6,8 +6,8 @@
 namespace platform {
 
 std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       const std::string& output_folder, std::string&) {
-  return std::make_unique<desktop::DesktopHost>(script, words, output_folder);
+                                       const WindowOptions& options, std::string&) {
+  return std::make_unique<desktop::DesktopHost>(script, words, options);
 }
 
 }  // namespace platform

@@ -306,7 +306,7 @@ void queue(const InputEvent& e) {
 }  // namespace
 
 std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       const std::string&, std::string&) {
+                                       const WindowOptions&, std::string&) {
   auto host = std::make_unique<WebHost>(script, words);
   current = host.get();
   return host;
