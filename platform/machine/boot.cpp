@@ -65,7 +65,8 @@ int boot(void (*program)(), const ProgramWords& words) {
     chosen = std::make_unique<HeadlessHost>();
   } else {
     std::string why_not;
-    chosen = make_window_host(words, settings.output, why_not);
+    const WindowOptions options{settings.output, settings.whole_scales};
+    chosen = make_window_host(words, options, why_not);
     if (!chosen) {
       say(std::string(words.file_stem) + ": " + why_not);
       return 1;

@@ -37,16 +37,7 @@ std::string shown_character(const platform::Screen& s, int col, int row) {
     if (std::memcmp(platform::kFont8x16[code], rows, sizeof rows) != 0) continue;
     const char32_t u = platform::cp437_to_unicode(code);
     std::string out;
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    platform::append_utf8(out, u);
     return out;
   }
   return "?";

@@ -15,12 +15,13 @@
 #include "platform/hosts/shared/file_outputs.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/recording_pair.h"
+#include "platform/hosts/window_host.h"
 
 namespace platform::desktop {
 
 class DesktopHost final : public Host {
  public:
-  DesktopHost(const ProgramWords& words, const std::string& output_folder);
+  DesktopHost(const ProgramWords& words, const WindowOptions& options);
   ~DesktopHost() override;
 
   const char* name() const override { return "desktop"; }

@@ -64,15 +64,16 @@ uint64_t steady_ns() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(const ProgramWords& words, const std::string& output_folder)
+DesktopHost::DesktopHost(const ProgramWords& words, const WindowOptions& options)
     : words_(words),
+      window_(options.whole_scales),
       speaker_(words.file_stem),
       files_(
           [this] {
             return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};
           },
           [this] { return machine_ns(); }),
-      output_folder_(output_folder),
+      output_folder_(options.output_folder),
       recording_(
           [this] {
             return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};

@@ -12,7 +12,8 @@
 namespace platform::desktop {
 
 // The key code of a key without text of its own (Enter, Backspace, Tab, Escape,
-// arrows, F1–F10, the editing keys); false for keys that give text or nothing.
+// arrows, F1–F6, the editing keys: the rows of the keyboard's table the window
+// does not keep for itself); false for keys that give text or nothing.
 bool key_event_for(SDL_Keycode key, uint16_t modifiers, InputEvent& event);
 
 }  // namespace platform::desktop

@@ -5,9 +5,9 @@
 
 namespace platform {
 
-std::unique_ptr<Host> make_window_host(const ProgramWords& words, const std::string& output_folder,
+std::unique_ptr<Host> make_window_host(const ProgramWords& words, const WindowOptions& options,
                                        std::string&) {
-  return std::make_unique<desktop::DesktopHost>(words, output_folder);
+  return std::make_unique<desktop::DesktopHost>(words, options);
 }
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-std::unique_ptr<Host> make_window_host(const ProgramWords&, const std::string&,
+std::unique_ptr<Host> make_window_host(const ProgramWords&, const WindowOptions&,
                                        std::string& why_not) {
   why_not = "this build has no desktop window; run it with SORGENTI_HOST=headless";
   return nullptr;

@@ -236,7 +236,7 @@ void queue(const InputEvent& e) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(const ProgramWords& words, const std::string&,
+std::unique_ptr<Host> make_window_host(const ProgramWords& words, const WindowOptions&,
                                        std::string&) {
   auto host = std::make_unique<WebHost>(words);
   current = host.get();

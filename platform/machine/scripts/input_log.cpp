@@ -13,20 +13,6 @@ namespace {
 
 constexpr const char* kButtons[] = {"left", "right", "middle"};
 
-void append_utf8(std::string& s, char32_t cp) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    // Code page 437 lies within the first plane.
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The script line of one input; a comment for a key no line can give.
 std::string line_of(const InputEvent& e) {
   using Type = InputEvent::Type;

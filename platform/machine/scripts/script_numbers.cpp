@@ -1,8 +1,8 @@
 // The numbers of a script's commands: counts, coordinates and speeds.
-#include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "platform/machine/decimal.h"
 #include "platform/machine/scripts/script_reading.h"
 
 namespace platform {
@@ -18,19 +18,10 @@ bool parse_count(const std::string& word, uint64_t& value) {
 }
 
 bool parse_speed(const std::string& word, double& value) {
-  if (word.empty() || word.size() > 24 || word.front() == '.' || word.back() == '.') return false;
-  int points = 0;
-  for (char c : word) {
-    if (c == '.') {
-      ++points;
-    } else if (c < '0' || c > '9') {
-      return false;
-    }
-  }
-  // The program keeps the C locale, so the point is the decimal point.
-  char* end = nullptr;
-  value = std::strtod(word.c_str(), &end);
-  return points <= 1 && end == word.c_str() + word.size() && std::isfinite(value);
+  // A word of its line: the line's blanks are around it already.
+  const std::optional<double> speed = decimal_value(word, DecimalForm{});
+  if (speed) value = *speed;
+  return speed.has_value();
 }
 
 bool parse_coordinate(const std::string& word, int limit, int16_t& value) {
