@@ -1,5 +1,7 @@
 #include "platform/machine/poll.h"
 
+#include <algorithm>
+
 #include "platform/device/keyboard.h"
 #include "platform/device/mouse_driver.h"
 #include "platform/device/screen.h"
@@ -126,15 +128,19 @@ void catch_up_held(Host& h) {
   }
 }
 
+// The machine's time at which the next thing is due while nothing else
+// happens: a frame waiting for its refresh, the script's next line, the end.
+uint64_t next_due(uint64_t end) {
+  uint64_t due = std::min(end, script_due_ns(poll_.frames));
+  if (screen().any_dirty()) due = std::min(due, poll_.next_present);
+  return due;
+}
+
 // Nothing changed: the machine's time moves on by idle steps until something
-// is due, and the host waits for its input meanwhile. A frame waiting for its
-// refresh, and the reads right after an event, keep to one step.
+// is due, and the host waits for its input meanwhile. The reads right after an
+// event keep to one step.
 void idle_poll(Host& h) {
-  if (screen().any_dirty()) {
-    advance_to(h, emulated_ns() + kIdleNs);
-    return;
-  }
-  uint64_t due = script_due_ns(poll_.frames);
+  uint64_t due = next_due(UINT64_MAX);
   if (poll_.looks_since_input < kLooksAfterInput) {
     ++poll_.looks_since_input;
     due = emulated_ns();
@@ -177,11 +183,17 @@ void wait_ms(uint32_t ms) {
   // input reaches the devices meanwhile.
   for (;;) {
     present_if_due(*h);
-    take_event(*h);
+    const bool input = take_event(*h);
     update_host(*h);
     const uint64_t now = emulated_ns();
     if (now >= end) break;
-    advance_to(*h, end - now > kIdleNs ? now + kIdleNs : end);
+    // After an event the next may be waiting: one step. Else the host waits
+    // for its input until the next thing is due, as an idle poll does.
+    if (input) {
+      advance_to(*h, end - now > kIdleNs ? now + kIdleNs : end);
+    } else {
+      idle(*h, next_due(end));
+    }
   }
   catch_up_held(*h);
 }

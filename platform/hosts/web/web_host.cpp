@@ -114,9 +114,8 @@ class WebHost final : public Host {
   // The program is idle: nothing changes before the page's next event or ns,
   // so the tab sleeps until the first of them (every wake-up unwinds and
   // rewinds the program's stack). A deadline closer than the browser's timers
-  // can keep, and events already waiting, come back at once.
+  // can keep comes back at once.
   void idle_until(uint64_t ns) override {
-    if (!queue_.empty()) return;
     const uint64_t now = now_ns();
     if (ns == UINT64_MAX) {
       page_idle(-1);
