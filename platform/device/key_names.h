@@ -111,9 +111,10 @@ constexpr const NamedKey* key_by_code(KeyKind kind, uint8_t code) {
 // The row a script names, where the name is known when compiling: a name that
 // is no row stops the build.
 constexpr const NamedKey& named_key(std::string_view script_name) {
-  const NamedKey* k = key_by_script_name(script_name);
-  if (k == nullptr) throw "no key has this script name";
-  return *k;
+  for (const NamedKey& k : kNamedKeys) {
+    if (key_names_detail::same(k.script_name, script_name)) return k;
+  }
+  throw "no key has this script name";
 }
 
 }  // namespace platform
