@@ -1,8 +1,9 @@
-// The keyboard's named keys: every key without a character of its own to type,
-// once, with the code the key queue holds for it and the names the layers above
-// know it by (a script's `key` word, the page's KeyboardEvent.key). The window
-// and the page keep a few keys for their own commands (recording, full screen,
-// screenshot, pause, speed): those never reach the program from a person.
+// The keyboard's named keys, the ones that are not typed text (Enter, Escape,
+// the arrows, the function and editing keys), each once: the code the key
+// queue holds for it and the names the layers above know it by (a script's
+// `key` word, the page's KeyboardEvent.key). The window and the page keep a few
+// keys for their own commands (recording, full screen, screenshot, pause,
+// speed): those never reach the program from a person, only from a script.
 #pragma once
 
 #include <cstddef>
@@ -111,9 +112,10 @@ constexpr const NamedKey* key_by_code(KeyKind kind, uint8_t code) {
 // The row a script names, where the name is known when compiling: a name that
 // is no row stops the build.
 constexpr const NamedKey& named_key(std::string_view script_name) {
-  const NamedKey* k = key_by_script_name(script_name);
-  if (k == nullptr) throw "no key has this script name";
-  return *k;
+  for (const NamedKey& k : kNamedKeys) {
+    if (key_names_detail::same(k.script_name, script_name)) return k;
+  }
+  throw "no key has this script name";
 }
 
 }  // namespace platform
