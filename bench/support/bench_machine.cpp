@@ -52,9 +52,9 @@ void emitted_fronts(const RunValues& values, int16_t start_x, int16_t n, bool in
     ++no;
     o[no] = {sx, 0};
     if (wave == n && !interval_after_last) break;
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
-      ac = extended::step_tenth(ac);
-      sx = extended::move_to_int16(sx, accel_s, ac, velox_s);
+    for (float kt = 0; kt <= tempo; kt = platform::step_tenth(kt)) {
+      ac = platform::step_tenth(ac);
+      sx = platform::multiply_add_to_int16(sx, accel_s, ac, velox_s);
       cresci_fronti();
     }
   }
