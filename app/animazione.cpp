@@ -16,7 +16,7 @@ constexpr int kColoreSorgente = kRed;
 // The steps every run shares before its first emission.
 void prepara(int16_t partenza) {
   sx = partenza;
-  setviewport(24, 124, 616, 456, 1);
+  setviewport(kVistaSinistra, kVistaAlto, kVistaDestra, kVistaBasso, 1);
   setcolor(kColoreFronti);
   delay(500);
   no = 0;
@@ -49,7 +49,7 @@ void cresci_fronti() {
 }
 
 void disegna_scena() {
-  bar(0, 0, 592, 332);
+  bar(0, 0, kVistaLarga - 1, kVistaAlta - 1);
   putpixel(sx, cy, kColoreSorgente);
   for (int16_t k = no; k >= 1; --k) circle(o[k].x, cy, o[k].r);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/animazione.h"
+#include "app/fatti.h"
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "mouse/mouse.h"
@@ -19,8 +20,7 @@ void start_bench_machine(double speed, bool console) {
 }
 
 void start_bench_machine_on(std::unique_ptr<platform::Host> host, double speed, bool console) {
-  platform::power_on(std::move(host));
-  platform::set_speed(speed);
+  platform::power_on(std::move(host), speed, fatti.pixels_per_refresh);
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   if (!console) platform::console_detach();

@@ -10,12 +10,11 @@ namespace platform {
 
 class Host;
 
-// One viewport clear of the animation (593 × 333 pixels) takes one refresh at
-// speed 1.
+// The refresh the machine presents at. The pixels drawn in one refresh at
+// speed 1 are the program's (ProgramFacts::pixels_per_refresh), given at power-on.
 constexpr uint64_t kRefreshNs = 16'666'667;
-constexpr uint64_t kPixelsPerRefresh = 593ull * 333ull;
 
-void clock_power_on(Host* host, double speed);
+void clock_power_on(Host* host, double speed, uint64_t pixels_per_refresh);
 void set_speed(double speed);  // 1 default, 2 twice as fast, 0 drawing costs nothing
 double speed();
 uint64_t emulated_ns();

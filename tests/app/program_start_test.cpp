@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/machine/boot.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -53,6 +54,9 @@ TEST_F(ProgramStart, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
   for (const char* part : {"SORGENTI_HOST", "SORGENTI_LESSON", "SORGENTI_SCRIPT", "SORGENTI_SPEED",
                            "F10", "F11", "F12", "/lessons/", "man 6 sorgenti-e-fronti"}) {
     EXPECT_TRUE(has(help.out, part)) << part;
+  }
+  for (const platform::Lesson& lesson : platform::lessons()) {
+    EXPECT_TRUE(has(help.out, std::string(lesson.name))) << lesson.name;
   }
 
   const Outcome version = run_program("--version");

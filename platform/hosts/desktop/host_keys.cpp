@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "platform/hosts/desktop/desktop_host.h"
-#include "platform/hosts/shared/file_names.h"
 #include "platform/hosts/desktop/panel_text.h"
+#include "platform/hosts/shared/file_names.h"
 
 namespace platform::desktop {
 namespace {

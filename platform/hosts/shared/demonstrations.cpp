@@ -33,6 +33,10 @@ std::string typed_number(std::string_view text) {
   return i == text.size() ? typed : "";
 }
 
+std::string move_to(ScreenPoint p) {
+  return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
 }  // namespace
 
 bool lesson_script(const std::string& name, Script& out, std::string& error) {
@@ -59,7 +63,8 @@ bool lesson_script(const std::string& name, Script& out, std::string& error) {
   return true;
 }
 
-bool values_script(const std::string& values, Script& out, std::string& error) {
+bool values_script(const std::string& values, ScreenPoint entry, ScreenPoint start, Script& out,
+                   std::string& error) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     const size_t stop = std::min(values.find(';', start), values.size());
@@ -77,9 +82,10 @@ bool values_script(const std::string& values, Script& out, std::string& error) {
     }
     typed += number + "\\n";
   }
-  // NUOVA ONDA, the four values, DISEGNA ONDA: the lessons' own steps.
-  const std::string text = "wait 300\nmove 60 50\npress left\nwait 50\nrelease left\ntype " +
-                           typed + "\nwait 200\nmove 70 90\npress left\nwait 50\nrelease left\n";
+  // The entry's button, the four values, the start's button: the lessons' own steps.
+  const std::string text = "wait 300\n" + move_to(entry) +
+                           "press left\nwait 50\nrelease left\ntype " + typed + "\nwait 200\n" +
+                           move_to(start) + "press left\nwait 50\nrelease left\n";
   if (!parse_script(text, "values", out, error)) return false;
   out.hands_over = true;
   return true;
