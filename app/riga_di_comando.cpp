@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/parole.h"
 #include "platform/machine/boot.h"
 
 // SORGENTI_VERSION, SORGENTI_LESSONS_DIR and SORGENTI_GUIDE_DIR come from the build.
@@ -36,8 +37,11 @@ std::string lezioni() {
 void uso(std::FILE* out) {
   std::fputs(
       "Usage: sorgenti-e-fronti [--help | --version]\n"
-      "\n"
-      "SORGENTI E FRONTI draws the wavefronts that a point source of waves leaves\n"
+      "\n",
+      out);
+  std::fputs(parole.title, out);
+  std::fputs(
+      " draws the wavefronts that a point source of waves leaves\n"
       "behind while it rests or moves along a line: the Doppler pattern and the shock\n"
       "cone. The program takes no arguments; it reads these settings from the\n"
       "environment:\n"

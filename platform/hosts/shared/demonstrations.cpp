@@ -63,8 +63,8 @@ bool lesson_script(const std::string& name, Script& out, std::string& error) {
   return true;
 }
 
-bool values_script(const std::string& values, ScreenPoint entry, ScreenPoint start, Script& out,
-                   std::string& error) {
+bool values_script(const std::string& values, ScreenPoint entry_button, ScreenPoint start_button,
+                   Script& out, std::string& error) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     const size_t stop = std::min(values.find(';', start), values.size());
@@ -83,9 +83,9 @@ bool values_script(const std::string& values, ScreenPoint entry, ScreenPoint sta
     typed += number + "\\n";
   }
   // The entry's button, the four values, the start's button: the lessons' own steps.
-  const std::string text = "wait 300\n" + move_to(entry) +
+  const std::string text = "wait 300\n" + move_to(entry_button) +
                            "press left\nwait 50\nrelease left\ntype " + typed + "\nwait 200\n" +
-                           move_to(start) + "press left\nwait 50\nrelease left\n";
+                           move_to(start_button) + "press left\nwait 50\nrelease left\n";
   if (!parse_script(text, "values", out, error)) return false;
   out.hands_over = true;
   return true;
