@@ -77,6 +77,22 @@ struct ProgramWords {
   const char* recording = "";  // while recording: "(WORD M:SS)" after the title
 };
 
+// A point of the screen, in pixels.
+struct ScreenPoint {
+  int16_t x = 0, y = 0;
+};
+
+// The program's facts that the machine needs, handed over at boot beside its
+// words: where a demonstration of four values presses, and the pace of the
+// program's drawing.
+struct ProgramFacts {
+  ScreenPoint values_entry;  // the button that asks for the four values
+  ScreenPoint values_start;  // the button that starts the run with them
+  // The pixels the program draws in one refresh at speed 1: the machine
+  // charges its drawing at this rate. 0: drawing takes no time.
+  uint64_t pixels_per_refresh = 0;
+};
+
 // What the machine asks of a host, and when. Every call comes from the
 // machine's poll, on the program's thread; none calls back into the machine
 // but through the front panel, whose requests wait for the next poll.

@@ -23,7 +23,7 @@ void say(const std::string& line) {
 
 }  // namespace
 
-int boot(void (*program)(), const ProgramWords& words) {
+int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts) {
   open_missing_standard_streams();
   const Settings settings = settings_from_environment();
   if (!settings.error.empty()) {
@@ -41,7 +41,8 @@ int boot(void (*program)(), const ProgramWords& words) {
     say("SORGENTI_LESSON: " + error);
     return 2;
   }
-  if (!settings.values.empty() && !values_script(settings.values, script, error)) {
+  if (!settings.values.empty() &&
+      !values_script(settings.values, facts.values_entry, facts.values_start, script, error)) {
     say("SORGENTI_VALUES: " + error);
     return 2;
   }
@@ -74,7 +75,7 @@ int boot(void (*program)(), const ProgramWords& words) {
   }
 
   const bool headless = settings.host == "headless";
-  power_on(std::move(chosen), settings.speed);
+  power_on(std::move(chosen), settings.speed, facts.pixels_per_refresh);
   // In a window the user goes on once the script's lines run out.
   if (headless || scripted) poll_play(script, headless);
   catch_signals();

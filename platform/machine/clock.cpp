@@ -15,6 +15,7 @@ struct Clock {
   uint64_t pixels_charged = 0;  // screen().pixels_written() at the last charge
   double pixel_debt_ns = 0;     // fraction of a nanosecond not charged yet
   double speed = 1;
+  uint64_t pixels_per_refresh = 0;  // 0: drawing takes no time
 };
 
 Clock clock_;
@@ -39,8 +40,9 @@ void take_up_lateness(Host& host) {
 
 }  // namespace
 
-void clock_power_on(Host* host, double s) {
+void clock_power_on(Host* host, double s, uint64_t pixels_per_refresh) {
   clock_ = Clock{};
+  clock_.pixels_per_refresh = pixels_per_refresh;
   clock_.pixels_charged = screen().pixels_written();
   set_speed(s);
   // The machine's time starts at the host's clock, whatever its origin.
@@ -64,9 +66,9 @@ bool charge_pixels() {
       written >= clock_.pixels_charged ? written - clock_.pixels_charged : written;
   clock_.pixels_charged = written;
   if (drawn == 0) return false;
-  if (clock_.speed <= 0) return true;
+  if (clock_.speed <= 0 || clock_.pixels_per_refresh == 0) return true;
   const double cost = static_cast<double>(drawn) * static_cast<double>(kRefreshNs) /
-                          (static_cast<double>(kPixelsPerRefresh) * clock_.speed) +
+                          (static_cast<double>(clock_.pixels_per_refresh) * clock_.speed) +
                       clock_.pixel_debt_ns;
   // Far beyond any real run; keeps the conversion below defined.
   constexpr double kMaxCharge = 1e18;

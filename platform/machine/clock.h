@@ -13,13 +13,13 @@ namespace platform {
 
 class Host;
 
-// Drawing this many pixels takes one 60 Hz refresh at speed 1.
+// The refresh the machine presents at. The pixels drawn in one refresh at
+// speed 1 are the program's (ProgramFacts::pixels_per_refresh), given at power-on.
 constexpr uint64_t kRefreshNs = 16'666'667;
-constexpr uint64_t kPixelsPerRefresh = 593ull * 333ull;
 // An idle poll, and a step of a delay, last this long.
 constexpr uint64_t kIdleNs = 1'000'000;
 
-void clock_power_on(Host* host, double speed);
+void clock_power_on(Host* host, double speed, uint64_t pixels_per_refresh);
 void set_speed(double speed);  // 1 default, 2 twice as fast, 0 drawing costs nothing
 double speed();
 // The machine's time, in nanoseconds.

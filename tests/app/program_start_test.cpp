@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/machine/boot.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_files.h"
 
@@ -44,6 +45,9 @@ TEST_F(ProgramStart, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
   for (const char* part : {"SORGENTI_HOST", "SORGENTI_LESSON", "SORGENTI_SCRIPT", "SORGENTI_SPEED",
                            "F10", "F11", "F12", "/lessons/", "man 6 sorgenti-e-fronti"}) {
     EXPECT_TRUE(has(help.output, part)) << part;
+  }
+  for (const platform::Lesson& lesson : platform::lessons()) {
+    EXPECT_TRUE(has(help.output, std::string(lesson.name))) << lesson.name;
   }
 
   const RunOutcome version = run_program({"--version"});

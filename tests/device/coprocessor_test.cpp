@@ -14,9 +14,9 @@
 
 namespace {
 
-using extended::add_to_int16;
-using extended::move_to_int16;
-using extended::step_tenth;
+using platform::add_to_int16;
+using platform::multiply_add_to_int16;
+using platform::step_tenth;
 
 uint32_t bits_of(float v) {
   uint32_t b = 0;
@@ -93,7 +93,7 @@ TEST(IntegerConversion, TruncatesTowardZeroAndWraps) {
       {0, 1e-30f, 0},
       {7, -0x1p-58f, 6},  // kept by the 64-bit significand, where a double loses it
       {7, -1e-30f, 7},    // but this one is rounded away
-      {0, 6e18f, extended::low16(static_cast<int64_t>(6e18f))},
+      {0, 6e18f, platform::low16(static_cast<int64_t>(6e18f))},
       // Beyond the int64 range, infinities and NaN: the integer indefinite, low bits 0.
       {5, 1e19f, 0},
       {5, -1e19f, 0},
@@ -108,7 +108,7 @@ TEST(IntegerConversion, TruncatesTowardZeroAndWraps) {
 }
 
 TEST(IntegerConversion, IndefiniteAndInt64Edges) {
-  using namespace extended;
+  using namespace platform;
   EXPECT_EQ(to_int64(from_double(9223372036854775807.0)), kIntegerIndefinite);  // 2^63
   EXPECT_EQ(to_int64(from_double(-9223372036854775808.0)), INT64_MIN);
   EXPECT_EQ(to_int64(from_double(9223372036854774784.0)), 9223372036854774784);
@@ -134,7 +134,7 @@ TEST(SourceMove, ProductThenVelocityThenPosition) {
       {25, 5.0f, 2.0f, 10.0f, 45},    {25, -1e30f, 1e10f, 0.0f, 0},  // beyond int64: indefinite
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(move_to_int16(c.sx, c.accel, c.ac, c.velox), c.result)
+    EXPECT_EQ(multiply_add_to_int16(c.sx, c.accel, c.ac, c.velox), c.result)
         << c.sx << " + " << c.accel << " * " << c.ac << " + " << c.velox;
   }
 }
@@ -143,7 +143,7 @@ TEST(SourceMove, ProductThenVelocityThenPosition) {
 // On x86 the long double is the 80-bit format itself: an oracle for random inputs.
 
 int64_t oracle_to_int64(long double v) {
-  if (std::isnan(v) || std::fabs(v) >= 9223372036854775808.0L) return extended::kIntegerIndefinite;
+  if (std::isnan(v) || std::fabs(v) >= 9223372036854775808.0L) return platform::kIntegerIndefinite;
   return static_cast<int64_t>(v);
 }
 
@@ -178,11 +178,11 @@ TEST(Oracle, ConversionsMatchTheCoprocessor) {
     const auto base = static_cast<int16_t>(static_cast<int32_t>(gen() & 0xFFFF) - 32768);
     const float a = small_float(gen), t = small_float(gen), v = small_float(gen);
     const long double r = static_cast<long double>(base) + static_cast<long double>(a);
-    ASSERT_EQ(add_to_int16(base, a), extended::low16(oracle_to_int64(r)))
+    ASSERT_EQ(add_to_int16(base, a), platform::low16(oracle_to_int64(r)))
         << base << " + " << std::hexfloat << a;
     const long double product = static_cast<long double>(a) * static_cast<long double>(t);
     const long double move = static_cast<long double>(base) + (product + v);
-    ASSERT_EQ(move_to_int16(base, a, t, v), extended::low16(oracle_to_int64(move)))
+    ASSERT_EQ(multiply_add_to_int16(base, a, t, v), platform::low16(oracle_to_int64(move)))
         << base << " + " << std::hexfloat << a << " * " << t << " + " << v;
   }
 }
@@ -198,7 +198,7 @@ TEST(Oracle, ConversionsAtEveryExponentNearTheFixedPointRange) {
     float a = 0;
     std::memcpy(&a, &bits, sizeof a);
     const long double r = static_cast<long double>(base) + static_cast<long double>(a);
-    ASSERT_EQ(add_to_int16(base, a), extended::low16(oracle_to_int64(r)))
+    ASSERT_EQ(add_to_int16(base, a), platform::low16(oracle_to_int64(r)))
         << base << " + " << std::hexfloat << a;
   }
 }
@@ -213,18 +213,18 @@ TEST(Oracle, AddAndMultiplyRoundLikeTheCoprocessor) {
   for (int i = 0; i < 200000; ++i) {
     const double a = random_double(), b = random_double(), c = random_double();
     const long double sum = (static_cast<long double>(a) * b) + c;
-    const extended::Extended e =
-        extended::add(extended::multiply(extended::from_double(a), extended::from_double(b)),
-                      extended::from_double(c));
+    const platform::Extended e =
+        platform::add(platform::multiply(platform::from_double(a), platform::from_double(b)),
+                      platform::from_double(c));
     // The rounded sum, scaled into the int64 range, shows every bit of the significand.
     const int scale = 62 - std::ilogb(sum);
     if (sum == 0) {
-      ASSERT_EQ(e.kind, extended::Extended::Kind::zero);
+      ASSERT_EQ(e.kind, platform::Extended::Kind::zero);
       continue;
     }
-    extended::Extended scaled = e;
+    platform::Extended scaled = e;
     scaled.exponent += scale;
-    ASSERT_EQ(extended::to_int64(scaled), static_cast<int64_t>(std::ldexp(sum, scale)))
+    ASSERT_EQ(platform::to_int64(scaled), static_cast<int64_t>(std::ldexp(sum, scale)))
         << std::hexfloat << a << " * " << b << " + " << c;
   }
 }

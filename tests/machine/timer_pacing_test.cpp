@@ -69,6 +69,30 @@ TEST_F(PacingTest, ViewportClearCostsOneRefreshDividedBySpeed) {
   }
 }
 
+// The pace is the program's, given at power-on: that many pixels cost one
+// refresh; none given, drawing costs nothing.
+TEST_F(PacingTest, ThePaceGivenAtPowerOnSetsWhatDrawingCosts) {
+  struct Case {
+    uint64_t pixels_per_refresh;
+    uint64_t cost_ns;
+  };
+  constexpr uint64_t kScreen = 640 * 480;
+  const Case cases[] = {{kScreen, kRefreshNs}, {kScreen / 4, 4 * kRefreshNs}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pixels_per_refresh);
+    closegraph();
+    platform::power_on(std::make_unique<platform::HeadlessHost>(), 1, c.pixels_per_refresh);
+    int driver = GRAPHICS_DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    settle();
+    const uint64_t before = emulated_ns();
+    setfillstyle(FILL_SOLID, 8);
+    bar(0, 0, 639, 479);
+    poll_point();
+    EXPECT_EQ(emulated_ns() - before, c.cost_ns);
+  }
+}
+
 TEST_F(PacingTest, FractionsOfANanosecondAreCarried) {
   platform::set_speed(3);  // a third of a refresh is not whole nanoseconds
   settle();

@@ -47,7 +47,7 @@ std::optional<double> script_speed(const std::string& text) {
 std::optional<std::string> typed_value(const std::string& text) {
   Script s;
   std::string error;
-  if (!platform::values_script(text + ";0;1;2", s, error)) return kRefused;
+  if (!platform::values_script(text + ";0;1;2", {}, {}, s, error)) return kRefused;
   std::string typed;
   for (const ScriptCommand& c : s.commands) {
     for (const InputEvent& e : c.events) {

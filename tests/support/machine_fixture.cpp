@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/fatti.h"
 #include "platform/api/console.h"
 #include "platform/api/graphics.h"
 #include "platform/device/console.h"
@@ -46,7 +47,7 @@ std::string shown_character(const platform::Screen& s, int col, int row) {
 }  // namespace
 
 void MachineTest::SetUp() {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
+  platform::power_on(std::make_unique<platform::HeadlessHost>(), 1, fatti.pixels_per_refresh);
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   ASSERT_EQ(graphresult(), GRAPHICS_OK) << grapherrormsg(graphresult());

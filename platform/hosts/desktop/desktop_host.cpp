@@ -1,12 +1,13 @@
 // The desktop host: SDL's window, events and clock behind the host interface.
+#include "platform/hosts/desktop/desktop_host.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "platform/hosts/desktop/desktop.h"
-#include "platform/hosts/desktop/input.h"
+#include "platform/hosts/desktop/key_codes.h"
 #include "platform/hosts/desktop/quiet_stderr.h"
 #include "platform/hosts/desktop/x11_errors.h"
 #include "platform/hosts/shared/typed_text.h"

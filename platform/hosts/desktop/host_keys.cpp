@@ -3,9 +3,9 @@
 // F7 and F8 (half and double speed).
 #include <cstdio>
 
-#include "platform/hosts/desktop/desktop.h"
+#include "platform/hosts/desktop/desktop_host.h"
+#include "platform/hosts/desktop/panel_text.h"
 #include "platform/hosts/shared/file_names.h"
-#include "platform/hosts/shared/panel_text.h"
 
 namespace platform::desktop {
 namespace {

@@ -2,7 +2,7 @@
 // into the output folder (the current one when none is set).
 #include <cstdio>
 
-#include "platform/hosts/desktop/desktop.h"
+#include "platform/hosts/desktop/desktop_host.h"
 #include "platform/hosts/shared/file_names.h"
 
 namespace platform::desktop {

@@ -1,7 +1,7 @@
 // The native build's window host: the desktop window.
 #include "platform/hosts/window_host.h"
 
-#include "platform/hosts/desktop/desktop.h"
+#include "platform/hosts/desktop/desktop_host.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
-// The browser host. The page's script (web/sorgenti.js) turns mouse and key
+// The browser host. The page's scripts (web/page/) turn mouse and key
 // events into calls of the exported functions below; the host queues them and
 // hands them to the machine one per poll. The rows of a frame that changed are
 // converted through the palette into an RGBA buffer that the page puts on its
-// canvas (web/sorgenti.js says when). Every wait yields to the browser through
+// canvas (web/page/frames.js says when). Every wait yields to the browser through
 // emscripten_sleep, and so does a poll when the program has not waited for a
 // while, so the page stays responsive even while the program draws as fast as
 // it can. The page's pause and speed keys work the machine's front panel; a
@@ -23,8 +23,8 @@
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/hosts/window_host.h"
 
-// The page's side, reached through the object that web/sorgenti.js hands to the
-// module as `page`.
+// The page's side, reached through the object that web/page/machine_calls.js
+// hands to the module as `page`.
 // clang-format off
 EM_JS(int, page_open, (), { return Module.page && Module.page.open() ? 1 : 0; });
 EM_JS(void, page_close, (), { Module.page.close(); });
@@ -40,13 +40,13 @@ EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading 
 EM_JS(void, page_record_frame, (const uint8_t* pixels, const uint8_t* palette, double at_ns),
       { Module.page.recordFrame(pixels, palette, at_ns); });
 EM_JS(void, page_record_stop, (double at_ns), { Module.page.recordStop(at_ns); });
-// The program's words: its title, the stem of its files, the pause's and the
-// recording's labels.
+// The program's words: its title, the stem of its files, the pause's, the
+// recording's and the speed's labels.
 EM_JS(void, page_words, (const char* title, const char* stem, const char* paused,
-                         const char* recording), {
+                         const char* recording, const char* speed, const char* fastest), {
   if (Module.page.words) {
     Module.page.words(UTF8ToString(title), UTF8ToString(stem), UTF8ToString(paused),
-                      UTF8ToString(recording));
+                      UTF8ToString(recording), UTF8ToString(speed), UTF8ToString(fastest));
   }
 });
 // Resolves after ms (never when ms < 0), or at once when the page sends the
@@ -86,7 +86,8 @@ class WebHost final : public Host {
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
     converter_.invalidate();
     last_yield_ms_ = emscripten_get_now();
-    page_words(words_.title, words_.file_stem, words_.paused, words_.recording);
+    page_words(words_.title, words_.file_stem, words_.paused, words_.recording, words_.speed,
+               words_.fastest);
     return true;
   }
 

@@ -19,6 +19,10 @@ bool shows_only(const ScriptCommand& c) {
          c.kind == ScriptCommand::Kind::input;
 }
 
+std::string move_to(ScreenPoint p) {
+  return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
 }  // namespace
 
 bool lesson_script(const std::string& name, Script& out, std::string& error) {
@@ -45,7 +49,8 @@ bool lesson_script(const std::string& name, Script& out, std::string& error) {
   return true;
 }
 
-bool values_script(const std::string& values, Script& out, std::string& error) {
+bool values_script(const std::string& values, ScreenPoint entry_button, ScreenPoint start_button,
+                   Script& out, std::string& error) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     const size_t stop = std::min(values.find(';', start), values.size());
@@ -63,9 +68,10 @@ bool values_script(const std::string& values, Script& out, std::string& error) {
     }
     typed += *number + "\\n";
   }
-  // NUOVA ONDA, the four values, DISEGNA ONDA: the lessons' own steps.
-  const std::string text = "wait 300\nmove 60 50\npress left\nwait 50\nrelease left\ntype " +
-                           typed + "\nwait 200\nmove 70 90\npress left\nwait 50\nrelease left\n";
+  // The entry's button, the four values, the start's button: the lessons' own steps.
+  const std::string text = "wait 300\n" + move_to(entry_button) +
+                           "press left\nwait 50\nrelease left\ntype " + typed + "\nwait 200\n" +
+                           move_to(start_button) + "press left\nwait 50\nrelease left\n";
   if (!parse_script(text, "values", out, error)) return false;
   out.hands_over = true;
   return true;

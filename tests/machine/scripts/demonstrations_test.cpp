@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/bottoni.h"
+#include "app/fatti.h"
 #include "platform/machine/scripts/lesson_texts.h"
 #include "platform/machine/scripts/script_player.h"
 
@@ -50,7 +53,7 @@ TEST(Demonstrations, ValuesAreTypedAsTheEntryTakesThem) {
     SCOPED_TRACE(c.values);
     Script s;
     std::string error;
-    const bool ok = platform::values_script(c.values, s, error);
+    const bool ok = platform::values_script(c.values, {}, {}, s, error);
     ASSERT_EQ(ok, c.typed != nullptr) << error;
     if (!ok) {
       EXPECT_EQ(error.find('\n'), std::string::npos);
@@ -59,6 +62,34 @@ TEST(Demonstrations, ValuesAreTypedAsTheEntryTakesThem) {
     }
     EXPECT_EQ(typed(s), c.typed);
     EXPECT_TRUE(s.hands_over);
+  }
+}
+
+// The values script presses where the program's facts say, and those points
+// lie on the buttons they name: moving a button without its point shows here.
+TEST(Demonstrations, ValuesPressTheProgramsButtons) {
+  Script s;
+  std::string error;
+  ASSERT_TRUE(platform::values_script("1;0;1;2", fatti.values_entry, fatti.values_start, s, error));
+  std::vector<platform::ScreenPoint> pressed;
+  platform::ScreenPoint at;
+  for (const ScriptCommand& c : s.commands) {
+    for (const InputEvent& e : c.events) {
+      if (e.type == InputEvent::Type::pointer_move) at = {e.x, e.y};
+      if (e.type == InputEvent::Type::button_down) pressed.push_back(at);
+    }
+  }
+  ASSERT_EQ(pressed.size(), 2u);
+  const struct {
+    const opzione& button;
+    platform::ScreenPoint point;
+  } buttons[] = {{op_new, pressed[0]}, {op_draw, pressed[1]}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.button.otitolo);
+    EXPECT_GT(b.point.x, b.button.ominx);
+    EXPECT_LT(b.point.x, b.button.omaxx);
+    EXPECT_GT(b.point.y, b.button.ominy);
+    EXPECT_LT(b.point.y, b.button.omaxy);
   }
 }
 
@@ -82,8 +113,8 @@ TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
   std::string error;
   EXPECT_FALSE(platform::lesson_script("shock", s, error));
   EXPECT_EQ(error,
-            "no lesson called \"shock\" (accelerating, at_rest, faster_than_wave, "
-            "slower_than_wave)");
+            "no lesson called \"shock\" (at_rest, slower_than_wave, faster_than_wave, "
+            "accelerating)");
 }
 
 bool no_files(const platform::FileRequest&, std::string&) {
@@ -110,7 +141,7 @@ int events_played(ScriptPlayer& player, bool& quit) {
 TEST(Demonstrations, AHandingOverScriptLeavesTheMachineRunning) {
   Script s;
   std::string error;
-  ASSERT_TRUE(platform::values_script("1;0;1;2", s, error));
+  ASSERT_TRUE(platform::values_script("1;0;1;2", fatti.values_entry, fatti.values_start, s, error));
   ScriptPlayer player(s, 0, 0);
   bool quit = true;
   EXPECT_GT(events_played(player, quit), 8);

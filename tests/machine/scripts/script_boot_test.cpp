@@ -61,8 +61,8 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_SCRIPT=good.script SORGENTI_HOST=window", 2,
        "SORGENTI_HOST: no host called \"window\" (desktop or headless)\n"},
       {"SORGENTI_LESSON=at_rset", 2,
-       "SORGENTI_LESSON: no lesson called \"at_rset\" (accelerating, at_rest, "
-       "faster_than_wave, slower_than_wave)\n"},
+       "SORGENTI_LESSON: no lesson called \"at_rset\" (at_rest, slower_than_wave, "
+       "faster_than_wave, accelerating)\n"},
       {"SORGENTI_VALUES='1;2;3'", 2,
        "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
        "between semicolons)\n"},

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/fatti.h"
 #include "app/parole.h"
 #include "mouse/mouse.h"
 #include "platform/api/console.h"
@@ -89,5 +90,5 @@ void probe() {
 }  // namespace
 
 int main() {
-  return platform::boot(probe, parole);
+  return platform::boot(probe, parole, fatti);
 }

@@ -1,4 +1,4 @@
-#include "platform/hosts/desktop/input.h"
+#include "platform/hosts/desktop/key_codes.h"
 
 #include "platform/device/key_names.h"
 

@@ -1,4 +1,4 @@
-#include "platform/hosts/shared/panel_text.h"
+#include "platform/hosts/desktop/panel_text.h"
 
 #include <cstdio>
 
