@@ -1,14 +1,24 @@
-// The keyboard: characters as typed, a few control keys as their codes, keys
-// without a character as their scan codes; the host keys stay on the page.
-/* exported CONTROL, HOST_KEYS */
-/* global canvas, box, field, call, recording, pageRecording, resumeAudio */
+// The keyboard: the host keys stay on the page; a named key (Enter, the
+// arrows, F1, ...) goes to the machine by its KeyboardEvent.key, which the
+// machine's table of keys turns into its code (platform/device/key_names.h);
+// a character goes as typed.
+/* exported namedKey, HOST_KEYS */
+/* global canvas, box, field, call, machine, stats, wakeIdle, recording, pageRecording,
+   resumeAudio */
 
-const CONTROL = { Enter: 13, Backspace: 8, Tab: 9, Escape: 27 };
-const SCAN = {
-  ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77,
-  Home: 71, End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64,
-};
+// The name is written into the machine's buffer for it and handed over by a
+// direct call, as every call of the page's is; true when the key was one of
+// the table's.
+function namedKey(name) {
+  if (!machine || !machine._sorgenti_key) return false;
+  stats.calls.sorgenti_key = (stats.calls.sorgenti_key || 0) + 1;
+  const bytes = new TextEncoder().encode(name);
+  const buffer = machine._sorgenti_key_buffer(bytes.length);
+  machine.HEAPU8.set(bytes, buffer);  // the heap as it is once the buffer is made
+  const taken = machine._sorgenti_key(buffer) === 1;
+  if (taken && wakeIdle) wakeIdle();
+  return taken;
+}
 
 function screenshot() {
   const name = recording.fileName('.png');
@@ -31,12 +41,8 @@ function keyDown(event) {
   if (HOST_KEYS[key]) {
     event.preventDefault();
     if (!event.repeat) HOST_KEYS[key]();
-  } else if (CONTROL[key] !== undefined) {
+  } else if ([...key].length > 1 && namedKey(key)) {
     event.preventDefault();
-    call('sorgenti_control', CONTROL[key]);
-  } else if (SCAN[key] !== undefined) {
-    event.preventDefault();
-    call('sorgenti_special', SCAN[key]);
   } else if ([...key].length === 1 && !event.metaKey &&
              (!event.ctrlKey || event.getModifierState('AltGraph'))) {
     event.preventDefault();

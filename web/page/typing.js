@@ -3,7 +3,7 @@
 // it goes to the program as keys. The field always holds one blank, so that a
 // Backspace has something to delete.
 /* exported typing */
-/* global canvas, field, call, CONTROL */
+/* global canvas, field, call, namedKey */
 
 const touchScreen = navigator.maxTouchPoints > 0 ||
   (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
@@ -31,12 +31,12 @@ const typing = {
 };
 field.addEventListener('input', (event) => {
   if (event.inputType === 'deleteContentBackward') {
-    call('sorgenti_control', CONTROL.Backspace);
+    namedKey('Backspace');
   } else if (event.inputType === 'insertLineBreak') {
-    call('sorgenti_control', CONTROL.Enter);
+    namedKey('Enter');
   } else if (event.data) {
     for (const ch of event.data) {
-      if (ch === '\n') call('sorgenti_control', CONTROL.Enter);
+      if (ch === '\n') namedKey('Enter');
       else call('sorgenti_text', ch.codePointAt(0));
     }
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/key_names.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
 #include "platform/hosts/shared/typed_text.h"
@@ -273,9 +274,13 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_text(unsigned code_point) {
   }
 }
 
-// Enter, Backspace, Tab and Escape.
+// A named key with a character code (Enter, Backspace, Tab, Escape), as the
+// keyboard's table gives them (page_keys.cpp).
 EMSCRIPTEN_KEEPALIVE void sorgenti_control(int code) {
-  if (code != 13 && code != 8 && code != 9 && code != 27) return;
+  if (code < 0 || code > 255 ||
+      platform::key_by_code(platform::KeyKind::character, static_cast<uint8_t>(code)) == nullptr) {
+    return;
+  }
   platform::InputEvent e;
   e.type = platform::InputEvent::Type::key;
   e.code = static_cast<uint8_t>(code);
