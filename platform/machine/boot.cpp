@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/machine/scripts/demonstrations.h"
-#include "platform/machine/scripts/script.h"
+#endif
 #include "platform/hosts/window_host.h"
 #include "platform/machine/power.h"
+#include "platform/machine/scripts/demonstrations.h"
+#include "platform/machine/scripts/script.h"
 #include "platform/machine/settings.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/standard_streams.h"
@@ -57,11 +59,17 @@ int boot(void (*program)(), const ProgramWords& words) {
 
   std::unique_ptr<Host> chosen;
   if (settings.host == "headless") {
+#ifdef __EMSCRIPTEN__
+    // The page's build links only the page's host.
+    say("SORGENTI_HOST: the page has no headless host");
+    return 2;
+#else
     // Headless with no script means no input at all: an empty script ends the
     // run at its first poll instead of spinning for ever; nor does it wait
     // for a user after a lesson.
     script.hands_over = false;
     chosen = std::make_unique<HeadlessHost>(&script);
+#endif
   } else {
     std::string why_not;
     chosen = make_window_host(scripted ? &script : nullptr, words, settings.output, why_not);
