@@ -52,7 +52,9 @@ Picture make(uint16_t width, uint16_t height, const std::function<uint8_t(int, i
   Picture p{width, height, {}};
   p.pixels.resize(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) p.pixels[static_cast<size_t>(y) * width + x] = pixel(x, y);
+    for (int x = 0; x < width; ++x) {
+      p.pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)] = pixel(x, y);
+    }
   }
   return p;
 }

@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "platform/device/keyboard.h"
-#include "platform/machine/scripts/input_log.h"
+#include "platform/hosts/shared/gif_recorder.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
-#include "platform/machine/scripts/script.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/hosts/window_host.h"
+#include "platform/machine/scripts/input_log.h"
+#include "platform/machine/scripts/script.h"
 
 // The page's side, reached through the object that web/sorgenti.js hands to the
 // module as `page`.
@@ -39,11 +40,11 @@ EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
 EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading !== 0); });
-// The user's recording (web/recording.js): the picture shown from at_ns on, as
-// 640 × 480 indices and 16 RGB triples; and its end.
-EM_JS(void, page_record_frame, (const uint8_t* pixels, const uint8_t* palette, double at_ns),
-      { Module.page.recordFrame(pixels, palette, at_ns); });
-EM_JS(void, page_record_stop, (double at_ns), { Module.page.recordStop(at_ns); });
+// The user's recording (web/recording.js): each finished chunk of the GIF,
+// which the page keeps outside the module's memory; and its end.
+EM_JS(void, page_record_chunk, (const uint8_t* bytes, size_t size),
+      { Module.page.recordChunk(HEAPU8.subarray(bytes, bytes + size)); });
+EM_JS(void, page_record_stop, (), { Module.page.recordStop(); });
 // The program's words: its title, the stem of its files, the pause's and the
 // recording's labels.
 EM_JS(void, page_words, (const char* title, const char* stem, const char* paused,
@@ -90,6 +91,15 @@ class NoFiles final : public ScriptActions {
   static bool none(std::string& error) {
     error = "the page writes no files";
     return false;
+  }
+};
+
+// The GIF's bytes go to the page as they are finished.
+class PageSink final : public ByteSink {
+ public:
+  bool take(const uint8_t* data, size_t size, std::string&) override {
+    page_record_chunk(data, size);
+    return true;
   }
 };
 
@@ -209,12 +219,16 @@ class WebHost final : public Host {
     }
   }
 
-  // F10 in the page: the recording starts with the picture last shown.
-  void record_start() {
-    if (recording_ || presents_ == 0) return;
+  // F10 in the page: the recording starts with the picture last shown; false
+  // while nothing has been shown yet.
+  bool record_start() {
+    if (recording_) return true;
+    if (presents_ == 0) return false;
     recording_ = true;
     record_ns_ = machine_ns();
-    record_frame(record_ns_);
+    recorder_.start(page_sink_, "the page's recording", converter_.shown_pixels(),
+                    converter_.shown_palette(), record_ns_);
+    return true;
   }
 
   // Its end: the script of the run up to now, recording gif_name from where it began.
@@ -223,7 +237,9 @@ class WebHost final : public Host {
     if (!recording_) return "";
     recording_ = false;
     const uint64_t now = machine_ns();
-    page_record_stop(static_cast<double>(now));
+    std::string ignored;  // the page's sink takes every byte
+    recorder_.stop(now, ignored);
+    page_record_stop();
     const std::string script_name = gif_name.substr(0, gif_name.rfind('.')) + ".script";
     const std::string heading =
         "# " + script_name + ": a run recorded in the page. Replayed, it " + "writes " + gif_name +
@@ -261,13 +277,7 @@ class WebHost final : public Host {
   // The picture as last shown, for the recording: the converter keeps its
   // indices and palette.
   void record_frame(uint64_t at_ns) {
-    const auto& palette = converter_.shown_palette();
-    for (int i = 0; i < kColours; ++i) {
-      shown_palette_[static_cast<size_t>(3 * i)] = palette[static_cast<size_t>(i)].r;
-      shown_palette_[static_cast<size_t>(3 * i + 1)] = palette[static_cast<size_t>(i)].g;
-      shown_palette_[static_cast<size_t>(3 * i + 2)] = palette[static_cast<size_t>(i)].b;
-    }
-    page_record_frame(converter_.shown_pixels(), shown_palette_.data(), static_cast<double>(at_ns));
+    recorder_.add_frame(converter_.shown_pixels(), converter_.shown_palette(), at_ns);
   }
 
   void sleep_ms(unsigned ms) {
@@ -289,11 +299,12 @@ class WebHost final : public Host {
   NoFiles no_files_;
   uint64_t presents_ = 0;
   InputLog log_;
-  std::array<uint8_t, 3 * kColours> shown_palette_{};
   int looks_since_input_ = 0;  // polls that found nothing new since the last event
   bool line_reading_ = false;  // as the page was last told
   bool recording_ = false;
   uint64_t record_ns_ = 0;
+  PageSink page_sink_;
+  GifRecorder recorder_;  // after its sink, which it may still write to as it goes
 };
 
 // The page's calls reach the one host of the running machine.
@@ -365,8 +376,9 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void sorgenti_record_start() {
-  if (platform::current != nullptr) platform::current->record_start();
+// 1 when a recording runs.
+EMSCRIPTEN_KEEPALIVE int sorgenti_record_start() {
+  return platform::current != nullptr && platform::current->record_start() ? 1 : 0;
 }
 
 // Where the page puts the name of the GIF it is about to save.
