@@ -149,6 +149,14 @@ std::vector<uint8_t> encode_ours(const Lesson& l) {
   return sink.bytes;
 }
 
+// giflib 5.2 forgets, without freeing them, the colours of the frame before
+// when a frame has none of its own.
+void free_last_colours(GifFileType* gif) {
+  if (gif->Image.ColorMap == nullptr) return;
+  GifFreeMapObject(gif->Image.ColorMap);
+  gif->Image.ColorMap = nullptr;
+}
+
 int append(GifFileType* gif, const GifByteType* bytes, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
   out->insert(out->end(), bytes, bytes + size);
@@ -186,6 +194,7 @@ std::vector<uint8_t> encode_giflib(const Lesson& l) {
     EGifGCBToExtension(&control, extension);
     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
     ColorMapObject* local = f.local.empty() ? nullptr : map_of(f.local);
+    free_last_colours(gif);
     EGifPutImageDesc(gif, f.frame.left, f.frame.top, f.frame.width, f.frame.height, false, local);
     if (local != nullptr) GifFreeMapObject(local);
     for (size_t y = 0; y < f.frame.height; ++y) {

@@ -105,6 +105,14 @@ std::vector<Sequence> sequences() {
   return s;
 }
 
+// giflib 5.2 forgets, without freeing them, the colours of the frame before
+// when a frame has none of its own.
+void free_last_colours(GifFileType* gif) {
+  if (gif->Image.ColorMap == nullptr) return;
+  GifFreeMapObject(gif->Image.ColorMap);
+  gif->Image.ColorMap = nullptr;
+}
+
 int append(GifFileType* gif, const GifByteType* bytes, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
   out->insert(out->end(), bytes, bytes + size);
@@ -141,6 +149,7 @@ std::vector<uint8_t> by_giflib(const Sequence& s) {
     EGifGCBToExtension(&control, extension);
     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, extension);
     const Picture& p = step.picture;
+    free_last_colours(gif);
     EGifPutImageDesc(gif, step.left, step.top, p.width, p.height, false,
                      step.local ? local : nullptr);
     std::vector<uint8_t> rows = p.pixels;  // giflib masks the lines it is given
