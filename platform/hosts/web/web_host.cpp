@@ -304,7 +304,7 @@ class WebHost final : public Host {
   bool recording_ = false;
   uint64_t record_ns_ = 0;
   PageSink page_sink_;
-  GifRecorder recorder_;  // after its sink, which it may still write to as it goes
+  GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
 };
 
 // The page's calls reach the one host of the running machine.
