@@ -8,9 +8,6 @@
       one file that opens from disk: the same page with its scripts (each
       SCRIPT in place of the <script src> of its file name) and the program's
       WebAssembly (base64, before the glue) inside it.
-  assemble.py classic MODULE_JS NAME OUT_JS
-      an ES module that imports nothing as a classic script: its code in a
-      function of its own, its exports as the properties of window.NAME.
 """
 import os
 import base64
@@ -102,35 +99,7 @@ def script_tag(source):
     return '<script>\n%s\n</script>' % source.replace('</script', '<\\/script')
 
 
-def classic(module_js, name):
-    """The module's closing export list becomes an object on window; any
-    other import or export would be lost, so it is refused."""
-    source = open(module_js, encoding='utf-8').read()
-    match = re.search(r'export\s*\{([^}]*)\}\s*;?\s*$', source)
-    if not match:
-        sys.exit('assemble.py: %s does not end with an export list' % module_js)
-    body = source[:match.start()]
-    if re.search(r'(^|[;}\s])(import|export)[\s{*]', body):
-        sys.exit('assemble.py: %s imports or exports elsewhere' % module_js)
-    names = []
-    for item in match.group(1).split(','):
-        parts = item.split()
-        if len(parts) == 1:
-            names.append('%s: %s' % (parts[0], parts[0]))
-        elif len(parts) == 3 and parts[1] == 'as':
-            names.append('%s: %s' % (parts[2], parts[0]))
-        else:
-            sys.exit('assemble.py: %s: cannot read the export "%s"' % (module_js, item))
-    return '(function () {\n%s\nwindow.%s = { %s };\n})();\n' % (
-        body.rstrip(), name, ', '.join(names))
-
-
 def main(argv):
-    if argv[1] == 'classic':
-        module_js, name, out = argv[2:5]
-        with open(out, 'w', encoding='utf-8') as f:
-            f.write(classic(module_js, name))
-        return
     mode, template, guide, out = argv[1:5]
     page = open(template, encoding='utf-8').read()
     page = page.replace('<!-- guida -->', guide_html(open(guide, encoding='utf-8').read()))

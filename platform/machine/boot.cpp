@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
 #include "platform/hosts/headless/headless_host.h"
+#endif
 #include "platform/hosts/window_host.h"
 #include "platform/machine/poll.h"
 #include "platform/machine/power.h"
@@ -59,11 +61,17 @@ int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts
 
   std::unique_ptr<Host> chosen;
   if (settings.host == "headless") {
+#ifdef __EMSCRIPTEN__
+    // The page's build links only the page's host.
+    say("SORGENTI_HOST: the page has no headless host");
+    return 2;
+#else
     // Headless with no script means no input at all: an empty script ends the
     // run at its first poll instead of spinning for ever; nor does it wait
     // for a user after a lesson.
     script.hands_over = false;
     chosen = std::make_unique<HeadlessHost>();
+#endif
   } else {
     std::string why_not;
     const WindowOptions options{settings.output, settings.whole_scales};

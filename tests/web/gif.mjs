@@ -1,6 +1,6 @@
 // Reads an animated GIF into the screens a viewer shows: every frame laid over
 // the ones before (its transparent pixels leave what was there; no disposal:
-// what both recorders write), as RGB, with its delay in centiseconds.
+// what the recorder writes), as RGB, with its delay in centiseconds.
 import { readFileSync } from 'node:fs';
 
 function lzw(data, minimum, pixels) {
@@ -37,8 +37,10 @@ function lzw(data, minimum, pixels) {
   return out;
 }
 
-// [{ rgb: Uint8Array(width × height × 3), delay }]
-export function readGif(path) {
+// The screens one by one: { rgb, indices (width × height, the colour indices
+// shown), colours (the frame's colour table, RGB triples), delay }. The arrays
+// are the reader's own, overwritten by the next frame.
+export function* gifScreens(path) {
   const f = readFileSync(path);
   const width = f.readUInt16LE(6), height = f.readUInt16LE(8);
   let at = 13, global = null;
@@ -48,7 +50,7 @@ export function readGif(path) {
     at += n;
   }
   const canvas = new Uint8Array(width * height * 3);
-  const frames = [];
+  const shown = new Uint8Array(width * height);
   let delay = 0, transparent = -1;
   const blocks = () => {
     const parts = [];
@@ -81,14 +83,19 @@ export function readGif(path) {
         for (let x = 0; x < w; ++x) {
           if (indices[y * w + x] === transparent) continue;
           const i = indices[y * w + x] * 3, o = ((top + y) * width + left + x) * 3;
+          shown[(top + y) * width + left + x] = indices[y * w + x];
           canvas[o] = map[i]; canvas[o + 1] = map[i + 1]; canvas[o + 2] = map[i + 2];
         }
       }
-      frames.push({ rgb: canvas.slice(), delay });
+      yield { rgb: canvas, indices: shown, colours: map, delay };
       transparent = -1;
     } else {
       throw new Error(`${path}: not a GIF block at ${at}`);
     }
   }
-  return frames;
+}
+
+// [{ rgb: Uint8Array(width × height × 3), delay }]
+export function readGif(path) {
+  return Array.from(gifScreens(path), ({ rgb, delay }) => ({ rgb: rgb.slice(), delay }));
 }

@@ -1,15 +1,8 @@
-// Animated GIF recordings through giflib. Each frame after the first is
-// written as the rectangle that changed, over the picture before it.
+// Animated GIF recordings. Each frame after the first is written as the
+// rectangle that changed, over the picture before it.
 #include "platform/hosts/shared/gif_recorder.h"
 
-#include <gif_lib.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include "platform/device/file_replace.h"
 
 namespace platform {
 namespace {
@@ -18,19 +11,6 @@ constexpr uint64_t kCentisecondNs = 10'000'000;
 constexpr uint64_t kLeastHoldCs = 2;
 constexpr uint64_t kLongestHoldCs = 65535;
 constexpr size_t kPixels = static_cast<size_t>(kScreenWidth) * kScreenHeight;
-
-struct ColourMap {
-  explicit ColourMap(const std::array<Rgb8, kColours>& palette) {
-    GifColorType colours[kColours];
-    for (size_t i = 0; i < palette.size(); ++i)
-      colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    map = GifMakeMapObject(kColours, colours);
-  }
-  ~ColourMap() { GifFreeMapObject(map); }
-  ColourMap(const ColourMap&) = delete;
-  ColourMap& operator=(const ColourMap&) = delete;
-  ColorMapObject* map;
-};
 
 struct Box {
   int left = kScreenWidth, top = kScreenHeight, right = -1, bottom = -1;
@@ -67,35 +47,31 @@ void GifRecorder::set_error(const std::string& what) {
   if (error_.empty()) error_ = path_ + ": " + what;
 }
 
-// giflib says only that a write failed; errno, cleared before the writes,
-// says why (a full disk, the file size limit).
-void GifRecorder::write_failed(const char* what) {
-  const int reason = errno;
-  set_error(reason != 0 ? std::string(what) + " (" + std::strerror(reason) + ")" : what);
+// False once a write has failed, with the reason kept.
+bool GifRecorder::check_writes() {
+  if (encoder_->failed()) set_error("cannot be written (" + encoder_->failure() + ")");
+  return error_.empty();
 }
 
 bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
                         const std::array<Rgb8, kColours>& palette, uint64_t at_ns,
                         std::string& error) {
-  auto file = std::make_unique<FileReplacement>();
+  auto file = std::make_unique<FileSink>();
   std::string reason;
   if (!file->open(path, reason)) {
     error = path + ": cannot be written (" + reason + ")";
     return false;
   }
-  // giflib closes the descriptor it is given: it gets a copy.
-  const int fd = ::dup(file->descriptor());
-  int code = 0;
-  GifFileType* gif = fd >= 0 ? EGifOpenFileHandle(fd, &code) : nullptr;
-  if (gif == nullptr) {
-    if (fd >= 0) ::close(fd);
-    error = path + ": cannot be written" +
-            (code != 0 ? std::string(" (") + GifErrorString(code) + ")" : "");
-    return false;
-  }
+  start(*file, path, pixels, palette, at_ns);
   file_ = std::move(file);
-  gif_ = gif;
-  path_ = path;
+  return true;
+}
+
+void GifRecorder::start(ByteSink& sink, const std::string& name, const uint8_t* pixels,
+                        const std::array<Rgb8, kColours>& palette, uint64_t at_ns) {
+  file_.reset();
+  encoder_ = std::make_unique<GifEncoder>(sink);
+  path_ = name;
   error_.clear();
   start_ns_ = at_ns;
   centiseconds_written_ = 0;
@@ -104,25 +80,9 @@ bool GifRecorder::start(const std::string& path, const uint8_t* pixels,
   pending_.assign(pixels, pixels + kPixels);
   pending_palette_ = palette;
   written_.assign(kPixels, 0);
-
-  errno = 0;
-  EGifSetGifVersion(gif_, true);
-  {
-    const ColourMap map(global_palette_);
-    if (EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 8, 0, map.map) == GIF_ERROR) {
-      write_failed("cannot be written");
-    }
-  }
-  // Played in a loop.
-  static const GifByteType kNetscape[] = "NETSCAPE2.0";
-  static const GifByteType kLoop[] = {1, 0, 0};
-  if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif_, 11, kNetscape) == GIF_ERROR ||
-      EGifPutExtensionBlock(gif_, 3, kLoop) == GIF_ERROR ||
-      EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-    write_failed("cannot be written");
-  }
-  return true;
+  const GifColours colours{global_palette_.data(), global_palette_.size()};
+  encoder_->header(kScreenWidth, kScreenHeight, colours);
+  encoder_->loop_forever();
 }
 
 namespace {
@@ -144,7 +104,6 @@ void GifRecorder::write_pending(uint64_t until_ns) {
   uint64_t hold = total_cs > centiseconds_written_ ? total_cs - centiseconds_written_ : 0;
   centiseconds_written_ += hold;
   if (!error_.empty()) return;
-  errno = 0;
 
   const bool new_palette = !have_written_ || pending_palette_ != written_palette_;
   Box box;
@@ -169,33 +128,17 @@ void GifRecorder::write_pending(uint64_t until_ns) {
 
 // A rectangle of the pending frame, shown for delay_cs.
 bool GifRecorder::put_frame(int left, int top, int width, int height, uint64_t delay_cs) {
-  GraphicsControlBlock control{};
-  control.DisposalMode = DISPOSE_DO_NOT;
-  control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(delay_cs);
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
-  GifByteType extension[4];
-  EGifGCBToExtension(&control, extension);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_ERROR) {
-    write_failed("cannot be written");
-    return false;
-  }
-
-  const bool local = pending_palette_ != global_palette_;
-  const ColourMap map(pending_palette_);
-  if (EGifPutImageDesc(gif_, left, top, width, height, false, local ? map.map : nullptr) ==
-      GIF_ERROR) {
-    write_failed("cannot be written");
-    return false;
-  }
-  for (int y = top; y < top + height; ++y) {
-    uint8_t* row = &pending_[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(left)];
-    if (EGifPutLine(gif_, row, width) == GIF_ERROR) {
-      write_failed("cannot be written");
-      return false;
-    }
-  }
-  return true;
+  const GifColours local{pending_palette_.data(), pending_palette_.size()};
+  GifFrame frame;
+  frame.left = static_cast<uint16_t>(left);
+  frame.top = static_cast<uint16_t>(top);
+  frame.width = static_cast<uint16_t>(width);
+  frame.height = static_cast<uint16_t>(height);
+  frame.delay_cs = static_cast<uint16_t>(delay_cs);
+  frame.local = pending_palette_ != global_palette_ ? &local : nullptr;
+  const size_t first = static_cast<size_t>(top) * kScreenWidth + static_cast<size_t>(left);
+  encoder_->frame(frame, &pending_[first], kScreenWidth);
+  return check_writes();
 }
 
 void GifRecorder::add_frame(const uint8_t* pixels, const std::array<Rgb8, kColours>& palette,
@@ -217,12 +160,13 @@ void GifRecorder::add_frame(const uint8_t* pixels, const std::array<Rgb8, kColou
 bool GifRecorder::stop(uint64_t at_ns, std::string& error) {
   if (!recording()) return true;
   write_pending(at_ns);
-  int code = 0;
-  errno = 0;
-  if (EGifCloseFile(gif_, &code) == GIF_ERROR) write_failed("cannot be completed");
-  gif_ = nullptr;
+  encoder_->finish();
+  check_writes();
+  encoder_.reset();
   std::string reason;
-  if (error_.empty() && !file_->commit(reason)) set_error("cannot be completed (" + reason + ")");
+  if (file_ && error_.empty() && !file_->commit(reason)) {
+    set_error("cannot be completed (" + reason + ")");
+  }
   file_.reset();  // an unfinished replacement is removed
   if (!error_.empty()) {
     error = error_;

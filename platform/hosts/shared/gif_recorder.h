@@ -2,8 +2,9 @@
 // Delays are whole centiseconds; the remainder is carried to the next frame, so
 // the recording never drifts from the run; a hold longer than one GIF frame
 // can carry goes on over several. A frame shown for less than two centiseconds
-// is left out (common viewers would hold it for ten). The file is written as
-// FileReplacement writes it, so a run killed mid-recording leaves the old one.
+// is left out (common viewers would hold it for ten). A file is written as
+// FileReplacement writes it, so a run killed mid-recording leaves the old one;
+// the page's recording goes to a sink of its own.
 #pragma once
 
 #include <array>
@@ -12,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/file_replace.h"
 #include "platform/device/screen.h"
-
-struct GifFileType;
+#include "platform/hosts/shared/byte_sink.h"
+#include "platform/hosts/shared/file_sink.h"
+#include "platform/hosts/shared/gif_encoder.h"
 
 namespace platform {
 
@@ -29,21 +30,24 @@ class GifRecorder {
   // Opens the file; the first frame is the one on the screen at at_ns.
   bool start(const std::string& path, const uint8_t* pixels,
              const std::array<Rgb8, kColours>& palette, uint64_t at_ns, std::string& error);
+  // The same into sink, which must outlive the recording; name heads its errors.
+  void start(ByteSink& sink, const std::string& name, const uint8_t* pixels,
+             const std::array<Rgb8, kColours>& palette, uint64_t at_ns);
   // A new frame shown from at_ns on (pixels: kScreenWidth × kScreenHeight).
   void add_frame(const uint8_t* pixels, const std::array<Rgb8, kColours>& palette, uint64_t at_ns);
   // Holds the last frame until at_ns and completes the file; false when any
   // write failed.
   bool stop(uint64_t at_ns, std::string& error);
-  bool recording() const { return gif_ != nullptr; }
+  bool recording() const { return encoder_ != nullptr; }
 
  private:
   void write_pending(uint64_t until_ns);
   bool put_frame(int left, int top, int width, int height, uint64_t delay_cs);
   void set_error(const std::string& what);
-  void write_failed(const char* what);
+  bool check_writes();
 
-  GifFileType* gif_ = nullptr;
-  std::unique_ptr<FileReplacement> file_;  // the file written, until complete
+  std::unique_ptr<FileSink> file_;  // the file written, until complete
+  std::unique_ptr<GifEncoder> encoder_;
   std::string path_;
   std::string error_;
   std::array<Rgb8, kColours> global_palette_{};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/device/key_names.h"
+#include "platform/hosts/shared/gif_recorder.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
 #include "platform/hosts/shared/typed_text.h"
@@ -36,11 +37,14 @@ EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
 EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading !== 0); });
-// The user's recording (web/recording.js): the picture shown from at_ns on, as
-// 640 × 480 indices and 16 RGB triples; and its end.
-EM_JS(void, page_record_frame, (const uint8_t* pixels, const uint8_t* palette, double at_ns),
-      { Module.page.recordFrame(pixels, palette, at_ns); });
-EM_JS(void, page_record_stop, (double at_ns), { Module.page.recordStop(at_ns); });
+// The user's recording (web/recording.js): each finished chunk of the GIF,
+// which the page keeps outside the module's memory; its end; and the script
+// that replays the run.
+EM_JS(void, page_record_chunk, (const uint8_t* bytes, size_t size),
+      { Module.page.recordChunk(HEAPU8.subarray(bytes, bytes + size)); });
+EM_JS(void, page_record_stop, (), { Module.page.recordStop(); });
+EM_JS(void, page_record_script, (const char* script),
+      { Module.page.recordScript(UTF8ToString(script)); });
 // The program's words: its title, the stem of its files, the pause's, the
 // recording's and the speed's labels.
 EM_JS(void, page_words, (const char* title, const char* stem, const char* paused,
@@ -72,6 +76,15 @@ constexpr uint64_t kShortestSleepNs = 2'000'000;
 int16_t clamp16(int v) {
   return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
+
+// The GIF's bytes go to the page as they are finished.
+class PageSink final : public ByteSink {
+ public:
+  bool take(const uint8_t* data, size_t size, std::string&) override {
+    page_record_chunk(data, size);
+    return true;
+  }
+};
 
 class WebHost final : public Host {
  public:
@@ -163,29 +176,31 @@ class WebHost final : public Host {
     if (state.speed_changed) page_speed(state.speed);
   }
 
-  // F10 in the page: the recording starts with the picture last shown.
-  void record_start() {
-    if (recording_ || screen_ == nullptr) return;
-    recording_ = true;
-    record_ns_ = machine_ns();
-    record_frame(record_ns_);
+  // F10 in the page: a recording asked to start, with the picture last shown,
+  // or to stop, recording gif_name; carried out at the machine's next point of
+  // input, where a replay's record lines are. False while nothing has been
+  // shown yet.
+  bool ask_record_start() {
+    if (screen_ == nullptr) return false;
+    record_asked_ = !recording_;
+    return true;
+  }
+  void ask_record_stop(const std::string& gif_name) {
+    gif_name_ = gif_name;
+    record_asked_ = recording_;
   }
 
-  // Its end: the script of the run up to now, recording gif_name from where it began.
-  std::string record_stop(const std::string& gif_name) {
-    const std::string program = words_.file_stem;
-    if (!recording_) return "";
-    recording_ = false;
-    const uint64_t now = machine_ns();
-    page_record_stop(static_cast<double>(now));
-    const std::string script_name = gif_name.substr(0, gif_name.rfind('.')) + ".script";
-    const std::string heading =
-        "# " + script_name + ": a run recorded in the page. Replayed, it " + "writes " + gif_name +
-        " again:\n#   SORGENTI_SCRIPT=" + script_name + " " + program + "\n";
-    return panel() != nullptr ? panel()->recorded_script(record_ns_, gif_name, heading) : "";
+  void input_point() override {
+    if (!record_asked_) return;
+    record_asked_ = false;
+    if (recording_) {
+      record_stop();
+    } else {
+      record_start();
+    }
   }
 
-  double machine_seconds() {
+  double machine_seconds() const {
     return recording_ ? static_cast<double>(machine_ns() - record_ns_) / 1e9 : 0;
   }
 
@@ -197,16 +212,32 @@ class WebHost final : public Host {
 
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
 
+  void record_start() {
+    recording_ = true;
+    record_ns_ = machine_ns();
+    recorder_.start(page_sink_, "the page's recording", converter_.shown_pixels(),
+                    converter_.shown_palette(), record_ns_);
+  }
+
+  // The GIF completed, then the script of the run up to now, which records it.
+  void record_stop() {
+    recording_ = false;
+    std::string ignored;  // the page's sink takes every byte
+    recorder_.stop(machine_ns(), ignored);
+    page_record_stop();
+    const std::string script_name = gif_name_.substr(0, gif_name_.rfind('.')) + ".script";
+    const std::string heading =
+        "# " + script_name + ": a run recorded in the page. Replayed, " + "it writes " + gif_name_ +
+        " again:\n#   SORGENTI_SCRIPT=" + script_name + " " + words_.file_stem + "\n";
+    const std::string script =
+        panel() != nullptr ? panel()->recorded_script(record_ns_, gif_name_, heading) : "";
+    page_record_script(script.c_str());
+  }
+
   // The picture as last shown, for the recording: the converter keeps its
   // indices and palette.
   void record_frame(uint64_t at_ns) {
-    const auto& palette = converter_.shown_palette();
-    for (int i = 0; i < kColours; ++i) {
-      shown_palette_[static_cast<size_t>(3 * i)] = palette[static_cast<size_t>(i)].r;
-      shown_palette_[static_cast<size_t>(3 * i + 1)] = palette[static_cast<size_t>(i)].g;
-      shown_palette_[static_cast<size_t>(3 * i + 2)] = palette[static_cast<size_t>(i)].b;
-    }
-    page_record_frame(converter_.shown_pixels(), shown_palette_.data(), static_cast<double>(at_ns));
+    recorder_.add_frame(converter_.shown_pixels(), converter_.shown_palette(), at_ns);
   }
 
   void sleep_ms(unsigned ms) {
@@ -223,9 +254,12 @@ class WebHost final : public Host {
   bool paused_ = false;
   unsigned tone_hz_ = 0;
   ProgramWords words_;
-  std::array<uint8_t, 3 * kColours> shown_palette_{};
   bool recording_ = false;
+  bool record_asked_ = false;  // a start or a stop, for the next point of input
+  std::string gif_name_;       // of the recording being stopped
   uint64_t record_ns_ = 0;
+  PageSink page_sink_;
+  GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
 };
 
 // The page's calls reach the one host of the running machine.
@@ -301,8 +335,9 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   }
 }
 
-EMSCRIPTEN_KEEPALIVE void sorgenti_record_start() {
-  if (platform::current != nullptr) platform::current->record_start();
+// Asks for a recording to start; 0 while nothing has been shown yet.
+EMSCRIPTEN_KEEPALIVE int sorgenti_record_start() {
+  return platform::current != nullptr && platform::current->ask_record_start() ? 1 : 0;
 }
 
 // Where the page puts the name of the GIF it is about to save.
@@ -311,13 +346,10 @@ EMSCRIPTEN_KEEPALIVE char* sorgenti_name_buffer() {
   return name;
 }
 
-// The script of the recording just ended, which records the GIF named in the
-// name buffer.
-EMSCRIPTEN_KEEPALIVE const char* sorgenti_record_stop() {
-  static std::string script;
-  script =
-      platform::current != nullptr ? platform::current->record_stop(sorgenti_name_buffer()) : "";
-  return script.c_str();
+// Asks for the recording to stop, recording the GIF named in the name buffer:
+// the page is handed the GIF's last chunk and then its script.
+EMSCRIPTEN_KEEPALIVE void sorgenti_record_stop() {
+  if (platform::current != nullptr) platform::current->ask_record_stop(sorgenti_name_buffer());
 }
 
 // The machine's time since the recording began.
