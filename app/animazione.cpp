@@ -16,7 +16,7 @@ constexpr int kColoreSorgente = kRed;
 // The steps every run shares before its first emission.
 void prepara(int16_t partenza) {
   sx = partenza;
-  setviewport(24, 124, 616, 456, 1);
+  setviewport(kVistaSinistra, kVistaAlto, kVistaDestra, kVistaBasso, 1);
   setcolor(kColoreFronti);
   delay(500);
   no = 0;
@@ -45,11 +45,11 @@ void chiudi() {
 }  // namespace
 
 void cresci_fronti() {
-  for (int16_t k = no; k >= 1; --k) o[k].r = extended::add_to_int16(o[k].r, velox_o);
+  for (int16_t k = no; k >= 1; --k) o[k].r = platform::add_to_int16(o[k].r, velox_o);
 }
 
 void disegna_scena() {
-  bar(0, 0, 592, 332);
+  bar(0, 0, kVistaLarga - 1, kVistaAlta - 1);
   putpixel(sx, cy, kColoreSorgente);
   for (int16_t k = no; k >= 1; --k) circle(o[k].x, cy, o[k].r);
 }
@@ -58,7 +58,7 @@ void disegna_ferma() {
   prepara(300);
   do {
     emetti();
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
+    for (float kt = 0; kt <= tempo; kt = platform::step_tenth(kt)) {
       if (mousedpremuto()) break;
       cresci_fronti();
       disegna_scena();
@@ -72,10 +72,10 @@ void disegna_movimento() {
   float ac = 0;
   do {
     emetti();
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
-      ac = extended::step_tenth(ac);
+    for (float kt = 0; kt <= tempo; kt = platform::step_tenth(kt)) {
+      ac = platform::step_tenth(ac);
       if (mousedpremuto()) break;
-      sx = extended::move_to_int16(sx, accel_s, ac, velox_s);
+      sx = platform::multiply_add_to_int16(sx, accel_s, ac, velox_s);
       cresci_fronti();
       disegna_scena();
     }

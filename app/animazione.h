@@ -3,6 +3,14 @@
 // the right button is held or the wave limit is reached.
 #pragma once
 
+#include <cstdint>
+
+// The drawing panel's viewport, where the source and its fronts are drawn:
+// screen pixels, edges inclusive.
+constexpr int kVistaSinistra = 24, kVistaAlto = 124, kVistaDestra = 616, kVistaBasso = 456;
+constexpr int kVistaLarga = kVistaDestra - kVistaSinistra + 1;
+constexpr int kVistaAlta = kVistaBasso - kVistaAlto + 1;
+
 // Paints the drawing panel and runs the still variant when velocity and
 // acceleration are both 0, the moving one otherwise. Expects the whole screen
 // as viewport and the pointer shown, and leaves them so.

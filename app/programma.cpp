@@ -5,6 +5,7 @@
 #include "app/animazione.h"
 #include "app/bottoni.h"
 #include "app/parametri.h"
+#include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/api/graphics.h"
@@ -15,7 +16,7 @@ void programma() {
   grafica();
   grafica_palette();
   finestra f(0, 0, 639, 479, "Finestra");
-  f.titolo = "SORGENTI E FRONTI";
+  f.titolo = parole.title;
   f.draw();
   sigillo(639, 0);
   op_new.draw(1);

@@ -3,22 +3,52 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "app/parole.h"
+#include "platform/machine/boot.h"
 
 // SORGENTI_VERSION, SORGENTI_LESSONS_DIR and SORGENTI_GUIDE_DIR come from the build.
 
 namespace {
 
+constexpr size_t kColonne = 80;
+constexpr size_t kRientro = 34;  // where the settings' explanations start
+
+// The lessons compiled in, after "play a prepared lesson beside the user:",
+// wrapped under the settings' explanations.
+std::string lezioni() {
+  std::string righe = "  SORGENTI_LESSON=NAME            play a prepared lesson beside the user:";
+  size_t riga = righe.size();
+  const auto elenco = platform::lessons();
+  for (size_t i = 0; i < elenco.size(); ++i) {
+    const std::string nome = std::string(elenco[i].name) + (i + 1 < elenco.size() ? "," : "");
+    if (riga + 1 + nome.size() > kColonne) {
+      righe += "\n" + std::string(kRientro, ' ') + nome;
+      riga = kRientro + nome.size();
+    } else {
+      righe += " " + nome;
+      riga += 1 + nome.size();
+    }
+  }
+  return righe + "\n";
+}
+
 void uso(std::FILE* out) {
   std::fputs(
       "Usage: sorgenti-e-fronti [--help | --version]\n"
-      "\n"
-      "SORGENTI E FRONTI draws the wavefronts that a point source of waves leaves\n"
+      "\n",
+      out);
+  std::fputs(parole.title, out);
+  std::fputs(
+      " draws the wavefronts that a point source of waves leaves\n"
       "behind while it rests or moves along a line: the Doppler pattern and the shock\n"
       "cone. The program takes no arguments; it reads these settings from the\n"
       "environment:\n"
-      "  SORGENTI_HOST=desktop|headless  the window (the default), or no window\n"
-      "  SORGENTI_LESSON=NAME            play a prepared lesson beside the user: at_rest,\n"
-      "                                  slower_than_wave, faster_than_wave, accelerating\n"
+      "  SORGENTI_HOST=desktop|headless  the window (the default), or no window\n",
+      out);
+  std::fputs(lezioni().c_str(), out);
+  std::fputs(
       "  SORGENTI_VALUES=\"V;A;T;O\"       enter the four values and start the animation\n"
       "  SORGENTI_SCRIPT=FILE            replay an input script, headless unless\n"
       "                                  SORGENTI_HOST=desktop\n"

@@ -1,5 +1,6 @@
 // The cost of the text console on a headless machine: one 80-character line,
-// a float through the standard output, and the number format alone.
+// against a fill of the same cells and through the standard output; a float
+// through the standard output, against its characters written alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,6 +30,18 @@ void BM_ConsoleLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleLine);
 
+// The row's cells filled with one colour: the same pixels, without glyphs.
+void BM_ConsoleCellsFilled(benchmark::State& state) {
+  start_bench_machine(1, true);
+  setfillstyle(FILL_SOLID, 7);
+  for (auto _ : state) {
+    bar(0, 144, 639, 159);
+    benchmark::ClobberMemory();
+  }
+  closegraph();
+}
+BENCHMARK(BM_ConsoleCellsFilled);
+
 // The same row through the standard output, with accented letters decoded from UTF-8.
 void BM_ConsoleLineThroughCout(benchmark::State& state) {
   start_bench_machine(1, true);
@@ -51,22 +64,25 @@ void BM_ConsoleFloat(benchmark::State& state) {
   start_bench_machine(1, true);
   float value = 1.2345678f;
   for (auto _ : state) {
+    benchmark::DoNotOptimize(value);  // formatted afresh every time
     gotoxy(20, 4);
     cout << value;
-    value += 0.25f;
   }
   closegraph();
 }
 BENCHMARK(BM_ConsoleFloat);
 
-void BM_ConsoleFloatText(benchmark::State& state) {
-  double value = 1.2345678e7;
+// The characters BM_ConsoleFloat writes, already formatted.
+void BM_ConsoleFloatCharacters(benchmark::State& state) {
+  start_bench_machine(1, true);
+  const std::string text = platform::console_float_text(1.2345678f);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::console_float_text(value));
-    value += 0.5;
+    gotoxy(20, 4);
+    platform::console_write(text);
   }
+  closegraph();
 }
-BENCHMARK(BM_ConsoleFloatText);
+BENCHMARK(BM_ConsoleFloatCharacters);
 
 }  // namespace
 

@@ -17,6 +17,7 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
+import { DISEGNA_ONDA, NUOVA_ONDA } from '../tests/web/buttons.mjs';
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
 const [url, site, peerUrl, single] = process.argv.slice(2);
@@ -188,13 +189,13 @@ try {
       await page.waitForTimeout(50);
       await page.mouse.up();
     };
-    await click(60, 50);  // NUOVA ONDA
+    await click(...NUOVA_ONDA);
     for (const value of ['2', '0', '0.5', '3']) {
       await page.keyboard.type(value);
       await page.keyboard.press('Enter');
     }
     await page.waitForTimeout(500);
-    await click(70, 90);  // DISEGNA ONDA
+    await click(...DISEGNA_ONDA);
   };
   const drawn = (mode) => async (page) => {
     await page.goto(`${peerUrl}?mode=${mode}`);

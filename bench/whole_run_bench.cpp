@@ -29,7 +29,7 @@ void one_run() {
 
 int frames_per_interval() {
   int n = 0;
-  for (float kt = 0; kt <= 1.0f; kt = extended::step_tenth(kt)) ++n;
+  for (float kt = 0; kt <= 1.0f; kt = platform::step_tenth(kt)) ++n;
   return n;
 }
 

@@ -1,11 +1,34 @@
 # Writes OUTPUT, a C++ source holding each lesson script of LESSONS (a list of
-# files joined by |) as text, named by its file name without .script. Run with cmake -P.
+# files joined by |) as text, named by its file name without .script and titled
+# by its "# lesson N: TITLE" line, in the order of the N. Run with cmake -P.
 string(REPLACE "|" ";" LESSONS "${LESSONS}")
-set(entries "")
+set(keyed "")
 foreach(file IN LISTS LESSONS)
   get_filename_component(name ${file} NAME_WE)
   file(READ ${file} text)
-  string(APPEND entries "    {\"${name}\", R\"lesson(${text})lesson\"},\n")
+  if(NOT text MATCHES "(^|\n)# lesson ([0-9]+): ([^\n]+)")
+    message(FATAL_ERROR "${file}: no \"# lesson N: TITLE\" line gives its place and title")
+  endif()
+  set(number ${CMAKE_MATCH_2})
+  string(STRIP "${CMAKE_MATCH_3}" title)
+  string(REPLACE "\\" "\\\\" title "${title}")
+  string(REPLACE "\"" "\\\"" title "${title}")
+  string(LENGTH "${number}" digits)
+  if(digits GREATER 6)
+    message(FATAL_ERROR "${file}: lesson number ${number} is too long")
+  endif()
+  # Zero-padded, so that the list sorts by number.
+  math(EXPR padding "6 - ${digits}")
+  string(REPEAT "0" ${padding} zeros)
+  set(entry "    {\"${name}\", \"${title}\", R\"lesson(${text})lesson\"},\n")
+  set(entry_${number}_${name} "${entry}")
+  list(APPEND keyed "${zeros}${number}|${number}_${name}")
+endforeach()
+list(SORT keyed)
+set(entries "")
+foreach(key IN LISTS keyed)
+  string(REGEX REPLACE "^[0-9]+\\|" "" key "${key}")
+  string(APPEND entries "${entry_${key}}")
 endforeach()
 file(WRITE ${OUTPUT}.new
   "// Generated from docs/lessons/*.script by cmake/embed_lessons.cmake.\n"

@@ -1,5 +1,6 @@
 // The main screen's framed panels and emblem, for docs/graph_helpers.png:
 // SORGENTI_SCRIPT=docs/graph_helpers.script build/demos/graph_helpers
+#include "app/fatti.h"
 #include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
@@ -22,5 +23,5 @@ void panels() {
 }  // namespace
 
 int main() {
-  return platform::boot(panels, parole);
+  return platform::boot(panels, parole, fatti);
 }

@@ -1,6 +1,7 @@
 // The three main buttons, active above and inactive below, for
 // docs/toolkit_bottoni.png:
 // SORGENTI_SCRIPT=docs/toolkit_bottoni.script build/demos/toolkit_bottoni
+#include "app/fatti.h"
 #include "app/parole.h"
 #include "graph/graph.h"
 #include "platform/api/console.h"
@@ -29,5 +30,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo, parole);
+  return platform::boot(demo, parole, fatti);
 }

@@ -1,6 +1,7 @@
 // The main window with the exit confirmation open over its buttons, for
 // docs/toolkit_finestra.png:
 // SORGENTI_SCRIPT=docs/toolkit_finestra.script build/demos/toolkit_finestra
+#include "app/fatti.h"
 #include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
@@ -29,5 +30,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo, parole);
+  return platform::boot(demo, parole, fatti);
 }

@@ -1,5 +1,6 @@
 // A pull-down menu with its second entry highlighted, for docs/toolkit_menu.png:
 // SORGENTI_SCRIPT=docs/toolkit_menu.script build/demos/toolkit_menu
+#include "app/fatti.h"
 #include "app/parole.h"
 #include "graph/graph.h"
 #include "mouse/mouse.h"
@@ -28,5 +29,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo, parole);
+  return platform::boot(demo, parole, fatti);
 }

@@ -1,6 +1,7 @@
 // A pop-up panel with two push buttons over a patterned background, for
 // docs/toolkit_pannello.png:
 // SORGENTI_SCRIPT=docs/toolkit_pannello.script build/demos/toolkit_pannello
+#include "app/fatti.h"
 #include "app/parole.h"
 #include "graph/graph.h"
 #include "platform/api/console.h"
@@ -29,5 +30,5 @@ void demo() {
 }  // namespace
 
 int main() {
-  return platform::boot(demo, parole);
+  return platform::boot(demo, parole, fatti);
 }

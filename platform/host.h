@@ -1,8 +1,8 @@
 // The one contract between the emulated PC and what it runs on (desktop window,
 // browser page, headless memory). A host only translates: it turns its input
-// into events, shows pictures, plays tones, tells its time and says whether its
-// files were written. The rules (pacing, what an event does, pause and speed)
-// live in the machine and the devices above it.
+// into events, shows pictures, plays tones, tells its time and writes its
+// files. The rules (pacing, what an event does, pause and speed, the scripts
+// played and the log of the input) live in the machine and the devices.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,8 @@ struct InputEvent {
   int16_t x = 0, y = 0;  // pointer_move: screen pixels
   uint8_t button = 0;    // button_down/up: 0 left, 1 right, 2 middle
   uint8_t code = 0;      // key: code page 437 byte; special_key: scan code
-  int status = 0;        // quit: the program's exit status
-  double speed = 1;      // speed: a script sets the machine's speed (0: as fast as possible)
+  int status = 0;        // quit (a script's end): the program's exit status
+  double speed = 1;      // speed (a script's, or the panel's as the log notes it); 0: fastest
 };
 
 // What the machine shows of its front panel: the host puts it in a title, a
@@ -30,22 +30,37 @@ struct PanelState {
   bool speed_changed = false;  // the speed was just changed: worth a moment's notice
 };
 
+// A file that a replayed script asks for: a screenshot of the picture last
+// shown, or the start or the end of a recording of what is shown.
+struct FileRequest {
+  enum class Kind : uint8_t { shot, record, record_stop };
+  Kind kind = Kind::shot;
+  std::string path;  // shot, record
+};
+
 // The machine's own controls, which a host's keys and buttons work: pause,
-// speed and the power button. Calls may come at any moment, also from inside a
-// wait of the host; they take effect at the machine's next poll.
+// speed and the power button. A call may come at any moment, also from inside
+// a wait of the host: it ends that wait (interruptions() grows), and the
+// machine carries it out at its next poll, which then shows the panel's new
+// state through Host::show_panel.
 class FrontPanel {
  public:
   virtual void toggle_pause() = 0;
   virtual void change_speed(int doublings) = 0;  // +1 twice as fast, −1 half as fast
   virtual void power_off(int status) = 0;        // the window closed: end with status
+  // As the machine last carried them out.
   virtual bool paused() const = 0;
   virtual double speed() const = 0;
-  // The machine's time at a moment of the host's clock: the host's time less
-  // the time the machine stood paused. Recordings and replayed scripts run on it.
-  virtual uint64_t machine_time(uint64_t host_ns) const = 0;
-  // Grows at every pause, resume and power-off: a host's wait ends early when
-  // it changes, so that the machine sees the change at once.
+  // The machine's time: nanoseconds of its emulated clock, which stands still
+  // while it is paused and takes up none of the host's lateness. Recordings,
+  // replayed scripts and the input log run on it.
+  virtual uint64_t machine_time() const = 0;
+  // Grows at every call above: a host's wait ends early when it changes.
   virtual uint32_t interruptions() const = 0;
+  // The input script that replays the run from power-on up to now, recording
+  // gif_name over the span from machine time from_ns; heading comes first.
+  virtual std::string recorded_script(uint64_t from_ns, const std::string& gif_name,
+                                      const std::string& heading) const = 0;
 
  protected:
   ~FrontPanel() = default;
@@ -62,12 +77,31 @@ struct ProgramWords {
   const char* recording = "";  // while recording: "(WORD M:SS)" after the title
 };
 
+// A point of the screen, in pixels.
+struct ScreenPoint {
+  int16_t x = 0, y = 0;
+};
+
+// The program's facts that the machine needs, handed over at boot beside its
+// words: where a demonstration of four values presses, and the pace of the
+// program's drawing.
+struct ProgramFacts {
+  ScreenPoint values_entry;  // the button that asks for the four values
+  ScreenPoint values_start;  // the button that starts the run with them
+  // The pixels the program draws in one refresh at speed 1: the machine
+  // charges its drawing at this rate. 0: drawing takes no time.
+  uint64_t pixels_per_refresh = 0;
+};
+
+// What the machine asks of a host, and when. Every call comes from the
+// machine's poll, on the program's thread; none calls back into the machine
+// but through the front panel, whose requests wait for the next poll.
 class Host {
  public:
   virtual ~Host() = default;
 
   virtual const char* name() const = 0;
-  // Opens the screen; on failure says why in one line.
+  // Opens the screen (the graphics start-up); on failure says why in one line.
   virtual bool open(std::string& error) = 0;
   // Closes the screen and completes the host's files.
   virtual void close() = 0;
@@ -76,24 +110,45 @@ class Host {
   virtual bool files_failed() const { return false; }
 
   // The host's clock, nanoseconds from an arbitrary start; a headless host's is
-  // emulated and moves only by wait_until. Both waits end early when the front
-  // panel's interruptions() change.
+  // emulated and moves only by its waits. The machine keeps its own time and
+  // only asks the host to wait until a moment of this clock: a host that comes
+  // back late delays the next picture, never the machine's time.
   virtual uint64_t now_ns() = 0;
+  // Waits until ns, or less when the front panel's interruptions() change.
   virtual void wait_until(uint64_t ns) = 0;
-  // A poll found nothing changed and no frame waiting to be shown: waits until
-  // ns. A host whose wake-ups are dear (a window, a browser tab) may wait on
-  // until its next input event, since nothing changes before one.
+  // The program is idle: nothing changes before the host's next input event or
+  // ns (UINT64_MAX: only input can change anything). The host waits for the
+  // first of them; it may come back earlier for its own reasons (the machine
+  // idles again) or later (the machine's time does not take it up), and at
+  // once when the front panel's interruptions() change.
   virtual void idle_until(uint64_t ns) { wait_until(ns); }
 
   // Shows the screen; rows not marked dirty are unchanged since the last present.
   virtual void present(const Screen& screen) = 0;
-  // The next input event, if any; called at most once per poll of the program.
+  // The host's next input event (pointer moves, buttons, keys), if any: only
+  // what the user did, translated. Called at most once per poll of the program.
   virtual bool next_event(InputEvent& event) = 0;
 
   virtual void set_pointer_visible(bool visible) = 0;
+  // A replayed script moved the program's pointer: a host whose pointer is the
+  // system's own may put it there.
+  virtual void move_pointer(int16_t /*x*/, int16_t /*y*/) {}
   virtual void tone(unsigned hz) = 0;  // 0 stops it
   // The front panel changed; a host without a panel of its own ignores it.
   virtual void show_panel(const PanelState&) {}
+  // The program began or ended reading a typed line: a touch screen may bring
+  // up its keyboard.
+  virtual void show_line_reading(bool /*reading*/) {}
+  // A replayed script's file; false with a one-line reason when it cannot be
+  // written. A host without files refuses them all.
+  virtual bool write_file(const FileRequest& /*request*/, std::string& error) {
+    error = std::string("the ") + name() + " host writes no files";
+    return false;
+  }
+
+  // The host's user can record the run (a window's F10): the machine then logs
+  // every input since power-on, for the recording's script (recorded_script).
+  virtual bool records_input() const { return false; }
 
   // The machine's panel, for the host's keys and buttons; set at power-on.
   void connect(FrontPanel& panel) { panel_ = &panel; }

@@ -3,7 +3,7 @@
 
   assemble.py site   TEMPLATE GUIDE OUT_HTML
       the served page: the template with the teachers' guide in it; the glue,
-      the .wasm and sorgenti.js stay files beside it.
+      the .wasm and the page's scripts stay files beside it.
   assemble.py single TEMPLATE GUIDE OUT_HTML WASM SCRIPT...
       one file that opens from disk: the same page with its scripts (each
       SCRIPT in place of the <script src> of its file name) and the program's

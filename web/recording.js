@@ -5,7 +5,7 @@
 // script that replays the run. "Apri lezione", or a .script dropped on the
 // page, starts the program afresh replaying it. The machine's side is in
 // platform/hosts/web/web_host.cpp. A classic script: it leaves
-// window.pageRecording for the page's script after it.
+// window.pageRecording for the page's scripts (web/page/) after it.
 (() => {
   const LESSON_KEY = 'sorgenti-lezione';
 
@@ -35,12 +35,11 @@
 
   // Hooks the recording into the page. page gets the machine's calls; machine()
   // is the running module; status is the status line, where the lasting state
-  // (paused, recording and for how long) goes, else the page's last note; the
-  // buttons are Registra, Scarica lo script and Apri lezione, chooser the file
-  // field behind the last.
-  function attachRecording({ page, machine, status, title, buttons, chooser }) {
-    const words = { title, stem: 'sorgenti-e-fronti', paused: '(pausa)',
-                    recording: 'registrazione' };
+  // (paused, recording and for how long) goes, else the page's last note;
+  // words are the program's (title, stem, paused, recording), which the page
+  // fills in when the machine opens its screen; the buttons are Registra,
+  // Scarica lo script and Apri lezione, chooser the file field behind the last.
+  function attachRecording({ page, machine, status, words, buttons, chooser }) {
     // chunks: the GIF's finished parts while a recording runs, kept as Blobs
     // outside the module's memory and the script's heap.
     const state = { paused: false, chunks: null, gif: null, gifName: '', script: null, ticker: 0,
@@ -59,9 +58,6 @@
       status.textContent = parts.length ? parts.join(' ') : state.note;
     }
 
-    page.words = (t, stem, paused, recording) => {
-      Object.assign(words, { title: t, stem, paused, recording });
-    };
     page.recordChunk = (bytes) => {
       if (state.chunks) state.chunks.push(new Blob([bytes]));
     };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/animazione.h"
+#include "app/fatti.h"
 #include "app/stato.h"
 #include "graph/colori.h"
 #include "mouse/mouse.h"
@@ -19,8 +20,7 @@ void start_bench_machine(double speed, bool console) {
 }
 
 void start_bench_machine_on(std::unique_ptr<platform::Host> host, double speed, bool console) {
-  platform::power_on(std::move(host));
-  platform::set_speed(speed);
+  platform::power_on(std::move(host), speed, fatti.pixels_per_refresh);
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   if (!console) platform::console_detach();
@@ -52,9 +52,9 @@ void emitted_fronts(const RunValues& values, int16_t start_x, int16_t n, bool in
     ++no;
     o[no] = {sx, 0};
     if (wave == n && !interval_after_last) break;
-    for (float kt = 0; kt <= tempo; kt = extended::step_tenth(kt)) {
-      ac = extended::step_tenth(ac);
-      sx = extended::move_to_int16(sx, accel_s, ac, velox_s);
+    for (float kt = 0; kt <= tempo; kt = platform::step_tenth(kt)) {
+      ac = platform::step_tenth(ac);
+      sx = platform::multiply_add_to_int16(sx, accel_s, ac, velox_s);
       cresci_fronti();
     }
   }

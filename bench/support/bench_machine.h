@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/animazione.h"
 #include "platform/host.h"
 
-// The animation's viewport on the screen: (24,124)–(616,456), 593 × 333 pixels.
-constexpr int kViewLeft = 24, kViewTop = 124, kViewRight = 616, kViewBottom = 456;
+// The animation's viewport on the screen, as the program sets it.
+constexpr int kViewLeft = kVistaSinistra, kViewTop = kVistaAlto, kViewRight = kVistaDestra,
+              kViewBottom = kVistaBasso;
 
 // A fresh headless machine with graphics started and the pointer shown, at the
 // given speed (0: drawing costs no emulated time). Graphics start-up points

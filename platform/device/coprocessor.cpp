@@ -4,7 +4,7 @@
 
 #include "platform/device/word16.h"
 
-namespace extended {
+namespace platform {
 namespace {
 
 using u128 = unsigned __int128;
@@ -208,7 +208,7 @@ int64_t to_int64(const Extended& value) {
 }
 
 int16_t low16(int64_t value) {
-  return platform::to_signed_word(value);
+  return to_signed_word(value);
 }
 
 float step_tenth(float value) {
@@ -221,7 +221,7 @@ namespace {
 // addend a normal float from 2^-17 (its last significand bit no finer than
 // 2^-40) to below 2^20. The sum then has at most 61 significant bits, so the
 // coprocessor's rounding to 64 leaves it as it is and truncating the fixed
-// point gives its result. The animation's steps are all of this kind.
+// point gives its result. Most additions of a float to a 16-bit integer take this path.
 constexpr int kFractionBits = 40;
 constexpr int32_t kLeastField = 150 - kFractionBits;  // last bit 2^-40
 constexpr int32_t kGreatestField = 146;               // below 2^20
@@ -248,10 +248,9 @@ int16_t add_to_int16(int16_t base, float addend) {
   return low16(to_int64(add(from_int(base), from_float(addend))));
 }
 
-int16_t move_to_int16(int16_t base, float accel, float time, float velocity) {
-  const Extended displacement =
-      add(multiply(from_float(accel), from_float(time)), from_float(velocity));
-  return low16(to_int64(add(from_int(base), displacement)));
+int16_t multiply_add_to_int16(int16_t base, float a, float b, float c) {
+  const Extended addend = add(multiply(from_float(a), from_float(b)), from_float(c));
+  return low16(to_int64(add(from_int(base), addend)));
 }
 
-}  // namespace extended
+}  // namespace platform

@@ -1,4 +1,4 @@
-// The animation's arithmetic, as the 80-bit coprocessor did it: every operation
+// The 80-bit numeric coprocessor's arithmetic: every operation
 // rounded to a 64-bit significand (to nearest, ties to even), then stored to a
 // 32-bit float or truncated to a 64-bit integer. Written with integer mantissas
 // so that every target gives the same results, whether or not its long double is
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace extended {
+namespace platform {
 
 // A value of the 64-bit-significand format: (-1)^negative × mantissa × 2^exponent,
 // with the mantissa's top bit set for finite non-zero values. The exponent range is
@@ -39,16 +39,15 @@ constexpr int64_t kIntegerIndefinite = INT64_MIN;
 // The low 16 bits, two's complement.
 int16_t low16(int64_t value);
 
-// value + 0.1 (the double constant), rounded to 64 bits and then to a float:
-// the step of the animation's clocks.
+// value + 0.1 (the double constant), rounded to 64 bits and then to a float.
 float step_tenth(float value);
 
 // The integer conversion of base + addend: formed to 64 bits, truncated, low 16
 // bits kept.
 int16_t add_to_int16(int16_t base, float addend);
 
-// The source's move: base + ((accel × time) + velocity), each operation rounded
-// to 64 bits, then converted as add_to_int16 does.
-int16_t move_to_int16(int16_t base, float accel, float time, float velocity);
+// base + ((a × b) + c), each operation rounded to 64 bits, then converted as
+// add_to_int16 does.
+int16_t multiply_add_to_int16(int16_t base, float a, float b, float c);
 
-}  // namespace extended
+}  // namespace platform

@@ -84,4 +84,25 @@ std::string utf8_to_cp437(std::string_view utf8) {
   return out;
 }
 
+void append_utf8(std::string& out, char32_t u) {
+  if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) u = Utf8Decoder::kInvalid;
+  const auto byte = [&out](char32_t bits) { out.push_back(static_cast<char>(bits)); };
+  const auto continuation = [&](int shift) { byte(0x80u | ((u >> shift) & 0x3Fu)); };
+  if (u < 0x80) {
+    byte(u);
+  } else if (u < 0x800) {
+    byte(0xC0u | (u >> 6));
+    continuation(0);
+  } else if (u < 0x10000) {
+    byte(0xE0u | (u >> 12));
+    continuation(6);
+    continuation(0);
+  } else {
+    byte(0xF0u | (u >> 18));
+    continuation(12);
+    continuation(6);
+    continuation(0);
+  }
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Code page 437, the character set of the console's glyphs: the Unicode
-// character each of its 256 codes shows, the code for a Unicode character, and
-// a UTF-8 decoder that keeps an incomplete sequence across calls.
+// character each of its 256 codes shows, the code for a Unicode character, a
+// UTF-8 decoder that keeps an incomplete sequence across calls, and the one
+// UTF-8 encoder.
 #pragma once
 
 #include <cstdint>
@@ -86,5 +87,9 @@ class Utf8Decoder {
 // A whole UTF-8 text as code page 437 codes, one per character; an incomplete
 // sequence at the end counts as one malformed character.
 std::string utf8_to_cp437(std::string_view utf8);
+
+// Appends u as UTF-8, in one to four bytes; a surrogate or a code beyond
+// U+10FFFF, which no text holds, as U+FFFD.
+void append_utf8(std::string& out, char32_t u);
 
 }  // namespace platform

@@ -10,12 +10,14 @@
 
 namespace platform {
 
-struct Script;
+// What the settings ask of the window.
+struct WindowOptions {
+  std::string output_folder;  // shots and recordings; empty: the current folder
+  bool whole_scales = false;  // full screen too at whole scales only (SORGENTI_SCALE=whole)
+};
 
-// The window host, replaying script beside the user's input when given, its
-// shots and recordings going into output_folder (empty: the current folder);
-// null with the reason when this build has none.
-std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       const std::string& output_folder, std::string& why_not);
+// The window host; null with the reason when this build has none.
+std::unique_ptr<Host> make_window_host(const ProgramWords& words, const WindowOptions& options,
+                                       std::string& why_not);
 
 }  // namespace platform

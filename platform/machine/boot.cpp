@@ -7,6 +7,7 @@
 #include "platform/hosts/headless/headless_host.h"
 #endif
 #include "platform/hosts/window_host.h"
+#include "platform/machine/poll.h"
 #include "platform/machine/power.h"
 #include "platform/machine/scripts/demonstrations.h"
 #include "platform/machine/scripts/script.h"
@@ -24,7 +25,7 @@ void say(const std::string& line) {
 
 }  // namespace
 
-int boot(void (*program)(), const ProgramWords& words) {
+int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts) {
   open_missing_standard_streams();
   const Settings settings = settings_from_environment();
   if (!settings.error.empty()) {
@@ -42,7 +43,8 @@ int boot(void (*program)(), const ProgramWords& words) {
     say("SORGENTI_LESSON: " + error);
     return 2;
   }
-  if (!settings.values.empty() && !values_script(settings.values, script, error)) {
+  if (!settings.values.empty() &&
+      !values_script(settings.values, facts.values_entry, facts.values_start, script, error)) {
     say("SORGENTI_VALUES: " + error);
     return 2;
   }
@@ -68,18 +70,22 @@ int boot(void (*program)(), const ProgramWords& words) {
     // run at its first poll instead of spinning for ever; nor does it wait
     // for a user after a lesson.
     script.hands_over = false;
-    chosen = std::make_unique<HeadlessHost>(&script);
+    chosen = std::make_unique<HeadlessHost>();
 #endif
   } else {
     std::string why_not;
-    chosen = make_window_host(scripted ? &script : nullptr, words, settings.output, why_not);
+    const WindowOptions options{settings.output, settings.whole_scales};
+    chosen = make_window_host(words, options, why_not);
     if (!chosen) {
       say(std::string(words.file_stem) + ": " + why_not);
       return 1;
     }
   }
 
-  power_on(std::move(chosen), settings.speed);
+  const bool headless = settings.host == "headless";
+  power_on(std::move(chosen), settings.speed, facts.pixels_per_refresh);
+  // In a window the user goes on once the script's lines run out.
+  if (headless || scripted) poll_play(script, headless);
   catch_signals();
   int status = 0;
   try {

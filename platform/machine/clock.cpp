@@ -1,5 +1,6 @@
 #include "platform/machine/clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/device/screen.h"
@@ -9,24 +10,42 @@ namespace platform {
 namespace {
 
 struct Clock {
-  uint64_t emulated = 0;        // E, on the machine's time line
+  uint64_t emulated = 0;        // the machine's time
+  uint64_t host_offset = 0;     // the host's clock less the machine's time, at the most
   uint64_t pixels_charged = 0;  // screen().pixels_written() at the last charge
   double pixel_debt_ns = 0;     // fraction of a nanosecond not charged yet
   double speed = 1;
-  bool paused = false;
-  uint64_t pause_began = 0;  // host time
-  uint64_t paused_ns = 0;    // host time spent paused, left out of the machine's
+  uint64_t pixels_per_refresh = 0;  // 0: drawing takes no time
 };
 
 Clock clock_;
 
+// The moment of the host's clock at which the machine's time is t.
+uint64_t host_time_of(uint64_t t) {
+  return t > UINT64_MAX - clock_.host_offset ? UINT64_MAX : t + clock_.host_offset;
+}
+
+// Where the host's clock stands on the machine's time line; never before its start.
+uint64_t host_reached(Host& host) {
+  const uint64_t now = host.now_ns();
+  return now > clock_.host_offset ? now - clock_.host_offset : 0;
+}
+
+// The host came back later than the machine's time: the line between the
+// clocks moves, so that the lateness delays what follows, never the machine.
+void take_up_lateness(Host& host) {
+  const uint64_t now = host.now_ns();
+  if (now > host_time_of(clock_.emulated)) clock_.host_offset = now - clock_.emulated;
+}
+
 }  // namespace
 
-void clock_power_on(Host* host, double s) {
+void clock_power_on(Host* host, double s, uint64_t pixels_per_refresh) {
   clock_ = Clock{};
+  clock_.pixels_per_refresh = pixels_per_refresh;
   clock_.pixels_charged = screen().pixels_written();
   set_speed(s);
-  // E starts at the host's clock, whatever its origin.
+  // The machine's time starts at the host's clock, whatever its origin.
   if (host != nullptr) clock_.emulated = host->now_ns();
 }
 
@@ -40,26 +59,6 @@ uint64_t emulated_ns() {
   return clock_.emulated;
 }
 
-uint64_t clock_machine_time(uint64_t host_ns) {
-  return (clock_.paused ? clock_.pause_began : host_ns) - clock_.paused_ns;
-}
-
-uint64_t machine_now(Host& host) {
-  return clock_machine_time(host.now_ns());
-}
-
-void clock_pause_begins(Host& host) {
-  if (clock_.paused) return;
-  clock_.paused = true;
-  clock_.pause_began = host.now_ns();
-}
-
-void clock_pause_ends(Host& host) {
-  if (!clock_.paused) return;
-  clock_.paused = false;
-  clock_.paused_ns += host.now_ns() - clock_.pause_began;
-}
-
 bool charge_pixels() {
   const uint64_t written = screen().pixels_written();
   // A screen powered on again counts from zero.
@@ -67,9 +66,9 @@ bool charge_pixels() {
       written >= clock_.pixels_charged ? written - clock_.pixels_charged : written;
   clock_.pixels_charged = written;
   if (drawn == 0) return false;
-  if (clock_.speed <= 0) return true;
+  if (clock_.speed <= 0 || clock_.pixels_per_refresh == 0) return true;
   const double cost = static_cast<double>(drawn) * static_cast<double>(kRefreshNs) /
-                          (static_cast<double>(kPixelsPerRefresh) * clock_.speed) +
+                          (static_cast<double>(clock_.pixels_per_refresh) * clock_.speed) +
                       clock_.pixel_debt_ns;
   // Far beyond any real run; keeps the conversion below defined.
   constexpr double kMaxCharge = 1e18;
@@ -79,15 +78,34 @@ bool charge_pixels() {
   return true;
 }
 
-void wait_for(Host& host, uint64_t t) {
-  if (clock_.paused || machine_now(host) >= t) return;
-  host.wait_until(t + clock_.paused_ns);
+void catch_up(Host& host) {
+  const uint64_t due = host_time_of(clock_.emulated);
+  if (host.now_ns() < due) host.wait_until(due);
+  take_up_lateness(host);
 }
 
-void catch_up(Host& host) {
-  wait_for(host, clock_.emulated);
-  const uint64_t now = machine_now(host);
-  if (now > clock_.emulated) clock_.emulated = now;
+void advance_to(Host& host, uint64_t t) {
+  clock_.emulated = std::max(clock_.emulated, t);
+  catch_up(host);
+}
+
+void idle(Host& host, uint64_t due) {
+  const uint64_t start = clock_.emulated;
+  const uint64_t first = start + kIdleNs;
+  // The first whole step at or after t, counted from the start.
+  const auto step_at = [start, first](uint64_t t) {
+    if (t <= first) return first;
+    const uint64_t steps = (t - start + kIdleNs - 1) / kIdleNs;
+    return steps > (UINT64_MAX - start) / kIdleNs ? UINT64_MAX : start + steps * kIdleNs;
+  };
+  const uint64_t last = due == UINT64_MAX ? UINT64_MAX : step_at(due);
+  host.idle_until(last == UINT64_MAX ? UINT64_MAX : host_time_of(last));
+  clock_.emulated = std::min(step_at(host_reached(host)), last);
+  take_up_lateness(host);
+}
+
+void clock_resume(Host& host) {
+  take_up_lateness(host);
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
-// The machine's clock and pacing. Every pixel written costs emulated time, and
-// the machine's time follows the host's clock less the time it stood paused:
-// catching up makes the host wait until the emulated time has come, and a host
-// that ran ahead carries the emulated time with it, so the machine never bursts.
+// The machine's clock and pacing. The machine keeps its own time: every pixel
+// written costs emulated time, and so do the program's waits and its idle
+// polls; nothing else moves it. The host's clock only follows: the machine
+// waits for it to reach the machine's time, and a host that comes back late
+// moves the line between the two clocks instead of the machine's time (as a
+// pause does). So the machine never bursts, and a run's times are the same on
+// every host: what its input log notes, a replay meets again.
 #pragma once
 
 #include <cstdint>
@@ -10,29 +13,35 @@ namespace platform {
 
 class Host;
 
-// One viewport clear of the animation (593 × 333 pixels) takes one refresh at
-// speed 1.
+// The refresh the machine presents at. The pixels drawn in one refresh at
+// speed 1 are the program's (ProgramFacts::pixels_per_refresh), given at power-on.
 constexpr uint64_t kRefreshNs = 16'666'667;
-constexpr uint64_t kPixelsPerRefresh = 593ull * 333ull;
+// An idle poll, and a step of a delay, last this long.
+constexpr uint64_t kIdleNs = 1'000'000;
 
-void clock_power_on(Host* host, double speed);
+void clock_power_on(Host* host, double speed, uint64_t pixels_per_refresh);
 void set_speed(double speed);  // 1 default, 2 twice as fast, 0 drawing costs nothing
 double speed();
+// The machine's time, in nanoseconds.
 uint64_t emulated_ns();
-
-// The host's time less the time the machine stood paused.
-uint64_t clock_machine_time(uint64_t host_ns);
-uint64_t machine_now(Host& host);
-// The pause's bookkeeping: from begin to end the machine's time stands still.
-void clock_pause_begins(Host& host);
-void clock_pause_ends(Host& host);
 
 // Charges the pixels written since the last charge; true when there were any.
 bool charge_pixels();
-// The host's clock reaches the emulated time; returns early when the front
-// panel is interrupted (the caller holds the pause and tries again).
+// The host's clock reaches the machine's time; returns early when the front
+// panel is interrupted (the caller holds the pause and tries again). A host
+// that is late by then moves the line between the clocks.
 void catch_up(Host& host);
-// Waits on the host's clock until the machine's time t, or until interrupted.
-void wait_for(Host& host, uint64_t t);
+// The machine's time moves on to t (not before its own time), and the host's
+// clock reaches it as catch_up has it do.
+void advance_to(Host& host, uint64_t t);
+// An idle poll: the host waits for its input until the machine's time due
+// (UINT64_MAX: only input matters). The machine's time then stands at the
+// first whole idle step since the poll at which the host came back, at least
+// one step on, and never past due's step: what polls one step apart, each
+// finding nothing, would have reached.
+void idle(Host& host, uint64_t due);
+// The time the machine stood still (a pause) leaves the machine's time as it
+// was: the line between the clocks moves by it.
+void clock_resume(Host& host);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/machine/clock.h"
+#include "platform/machine/input.h"
 #include "platform/machine/power.h"
 
 namespace platform {
@@ -21,31 +22,52 @@ MachinePanel& front_panel() {
 
 void MachinePanel::power_on(Host* host) {
   host_ = host;
-  paused_ = false;
+  paused_ = pause_asked_ = false;
+  doublings_asked_ = 0;
   power_off_status_ = -1;
 }
 
-// The clock stands still from the key on, and the tone is held silent.
 void MachinePanel::toggle_pause() {
-  if (host_ == nullptr) return;
-  paused_ = !paused_;
+  pause_asked_ = !pause_asked_;
   ++interruptions_;
-  if (paused_) {
-    clock_pause_begins(*host_);
-  } else {
-    clock_pause_ends(*host_);
-  }
-  speaker_hold(paused_);
-  host_->show_panel({paused_, platform::speed(), false});
 }
 
-// Speed 0 (drawing costs nothing) stays as it is.
 void MachinePanel::change_speed(int doublings) {
-  if (host_ == nullptr || doublings == 0) return;
-  const double s = platform::speed();
-  if (s > 0)
-    platform::set_speed(std::clamp(std::ldexp(s, doublings > 0 ? 1 : -1), kSlowest, kFastest));
-  host_->show_panel({paused_, platform::speed(), true});
+  if (doublings == 0) return;
+  doublings_asked_ += doublings > 0 ? 1 : -1;
+  ++interruptions_;
+}
+
+void MachinePanel::power_off(int status) {
+  if (power_off_status_ >= 0) return;
+  power_off_status_ = status;
+  ++interruptions_;
+}
+
+// The clock stands still from here on, and the tone is held silent.
+bool MachinePanel::apply_pause() {
+  if (pause_asked_ == paused_) return false;
+  paused_ = pause_asked_;
+  speaker_hold(paused_);
+  if (host_ != nullptr) host_->show_panel({paused_, platform::speed(), false});
+  return true;
+}
+
+// Speed 0 (drawing costs nothing) stays as it is; each step is held within
+// the panel's range.
+bool MachinePanel::take_speed_change(double& s) {
+  const int asked = doublings_asked_;
+  doublings_asked_ = 0;
+  const double now = platform::speed();
+  s = now;
+  if (asked == 0) return false;
+  for (int i = 0; s > 0 && i < std::abs(asked); ++i) {
+    s = std::clamp(std::ldexp(s, asked > 0 ? 1 : -1), kSlowest, kFastest);
+  }
+  if (s != now) return true;
+  // Already at the end of the range: said all the same.
+  if (host_ != nullptr) host_->show_panel({paused_, now, true});
+  return false;
 }
 
 void MachinePanel::set_speed(double s) {
@@ -57,14 +79,13 @@ double MachinePanel::speed() const {
   return platform::speed();
 }
 
-uint64_t MachinePanel::machine_time(uint64_t host_ns) const {
-  return clock_machine_time(host_ns);
+uint64_t MachinePanel::machine_time() const {
+  return emulated_ns();
 }
 
-void MachinePanel::power_off(int status) {
-  if (power_off_status_ >= 0) return;
-  power_off_status_ = status;
-  ++interruptions_;
+std::string MachinePanel::recorded_script(uint64_t from_ns, const std::string& gif_name,
+                                          const std::string& heading) const {
+  return script_of_input(from_ns, emulated_ns(), gif_name, heading);
 }
 
 }  // namespace platform

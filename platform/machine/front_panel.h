@@ -1,7 +1,10 @@
 // The machine's front panel: pause, speed (halved and doubled between 1/64 and
 // 64; speed 0 stays 0) and the power button, worked by any host's keys or
-// buttons. A change shows on the host at once and takes effect at the next poll.
+// buttons. A host's call is a request: it ends the host's wait, and the poll
+// carries it out (apply_pause, take_speed_change) and shows it on the host.
 #pragma once
+
+#include <string>
 
 #include "platform/host.h"
 
@@ -14,19 +17,28 @@ class MachinePanel final : public FrontPanel {
   void toggle_pause() override;
   void change_speed(int doublings) override;
   void power_off(int status) override;
-  // A script's speed line: the speed as it was seen when it was recorded.
-  void set_speed(double speed);
   bool paused() const override { return paused_; }
   double speed() const override;
-  uint64_t machine_time(uint64_t host_ns) const override;
+  uint64_t machine_time() const override;
   uint32_t interruptions() const override { return interruptions_; }
+  std::string recorded_script(uint64_t from_ns, const std::string& gif_name,
+                              const std::string& heading) const override;
 
+  // The poll's side. The pause asked for, carried out: true when it changed.
+  bool apply_pause();
+  // The speed asked for since the last poll: true with the new speed when it
+  // differs from the machine's.
+  bool take_speed_change(double& speed);
+  // A speed set from now on (the panel's, or a script's), shown on the host.
+  void set_speed(double speed);
   // The power button was pressed: the status to end with, or −1.
   int power_off_status() const { return power_off_status_; }
 
  private:
   Host* host_ = nullptr;
   bool paused_ = false;
+  bool pause_asked_ = false;
+  int doublings_asked_ = 0;
   uint32_t interruptions_ = 0;
   int power_off_status_ = -1;
 };

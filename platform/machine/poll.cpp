@@ -1,28 +1,33 @@
 #include "platform/machine/poll.h"
 
+#include <algorithm>
+
 #include "platform/device/keyboard.h"
 #include "platform/device/mouse_driver.h"
 #include "platform/device/screen.h"
 #include "platform/host.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/front_panel.h"
+#include "platform/machine/input.h"
 #include "platform/machine/power.h"
 #include "platform/machine/signals.h"
 
 namespace platform {
 namespace {
 
-constexpr uint64_t kIdleNs = 1'000'000;
-constexpr uint64_t kMsNs = 1'000'000;
-// While paused the machine looks at its panel this often, and at once when a
-// host's event changes it.
-constexpr uint64_t kPausedLookNs = 50'000'000;
+// The program reads its devices one at a time, and every read polls: after an
+// event, the reads that follow must see it before the host sleeps until its
+// next one. So this many idle polls after an event wait one step only.
+constexpr int kLooksAfterInput = 8;
 
 struct Poll {
+  uint64_t origin = 0;  // the machine's time at power-on: the refreshes count from it
   uint64_t frames = 0;
   uint64_t next_present = 0;
+  int looks_since_input = kLooksAfterInput;
   bool pointer_known = false;
   bool pointer_visible = false;
+  bool line_reading = false;
 };
 
 Poll poll_;
@@ -31,20 +36,27 @@ Poll poll_;
 void present_if_due(Host& h) {
   Screen& s = screen();
   if (!s.any_dirty()) return;
-  const uint64_t now = machine_now(h);
+  const uint64_t now = emulated_ns();
   if (now < poll_.next_present) return;
   h.present(s);
   s.clear_dirty();
   ++poll_.frames;
-  poll_.next_present = (now / kRefreshNs + 1) * kRefreshNs;
+  poll_.next_present = poll_.origin + ((now - poll_.origin) / kRefreshNs + 1) * kRefreshNs;
 }
 
-void update_pointer(Host& h) {
+// What the program shows of itself besides the screen: the pointer, and
+// whether it reads a typed line.
+void update_host(Host& h) {
   const bool visible = mouse_driver_pointer_visible();
-  if (poll_.pointer_known && visible == poll_.pointer_visible) return;
-  poll_.pointer_known = true;
-  poll_.pointer_visible = visible;
-  h.set_pointer_visible(visible);
+  if (!poll_.pointer_known || visible != poll_.pointer_visible) {
+    poll_.pointer_known = true;
+    poll_.pointer_visible = visible;
+    h.set_pointer_visible(visible);
+  }
+  if (keyboard_line_reading() != poll_.line_reading) {
+    poll_.line_reading = !poll_.line_reading;
+    h.show_line_reading(poll_.line_reading);
+  }
 }
 
 // A signal or the panel's power button switches the machine off.
@@ -54,13 +66,18 @@ void check_power() {
 }
 
 // Nothing moves while paused: the host keeps its screen and its keys alive,
-// and input other than the panel's waits with the host.
+// and input other than the panel's waits with the host. The machine's time
+// stands still meanwhile.
 void hold_while_paused(Host& h) {
-  while (front_panel().paused()) {
-    check_power();
-    h.idle_until(h.now_ns() + kPausedLookNs);
-  }
+  front_panel().apply_pause();
   check_power();
+  if (!front_panel().paused()) return;
+  while (front_panel().paused()) {
+    h.idle_until(UINT64_MAX);
+    front_panel().apply_pause();
+    check_power();
+  }
+  clock_resume(h);
 }
 
 void dispatch(const InputEvent& e) {
@@ -86,16 +103,23 @@ void dispatch(const InputEvent& e) {
   }
 }
 
-// At most one input event; true when one came.
+// At most one input event: the panel's new speed, else the user's or the
+// script's. True when one came.
 bool take_event(Host& h) {
   hold_while_paused(h);
   InputEvent e;
-  if (!h.next_event(e)) return false;
+  if (front_panel().take_speed_change(e.speed)) {
+    e.type = InputEvent::Type::speed;
+    note_input(emulated_ns(), e);
+  } else if (!next_input(h, emulated_ns(), poll_.frames, e)) {
+    return false;
+  }
+  poll_.looks_since_input = 0;
   dispatch(e);
   return true;
 }
 
-// The host's clock reaches the emulated time, the pause held meanwhile.
+// The host's clock reaches the machine's time, the pause held meanwhile.
 void catch_up_held(Host& h) {
   for (;;) {
     hold_while_paused(h);
@@ -104,10 +128,37 @@ void catch_up_held(Host& h) {
   }
 }
 
+// The machine's time at which the next thing is due while nothing else
+// happens: a frame waiting for its refresh, the script's next line, the end.
+uint64_t next_due(uint64_t end) {
+  uint64_t due = std::min(end, script_due_ns(poll_.frames));
+  if (screen().any_dirty()) due = std::min(due, poll_.next_present);
+  return due;
+}
+
+// Nothing changed: the machine's time moves on by idle steps until something
+// is due, and the host waits for its input meanwhile. The reads right after an
+// event keep to one step.
+void idle_poll(Host& h) {
+  uint64_t due = next_due(UINT64_MAX);
+  if (poll_.looks_since_input < kLooksAfterInput) {
+    ++poll_.looks_since_input;
+    due = emulated_ns();
+  }
+  idle(h, due);
+}
+
 }  // namespace
 
 void poll_power_on() {
   poll_ = Poll{};
+  // The refreshes fall at the same moments of every run, whatever the host's
+  // clock read at power-on.
+  poll_.origin = poll_.next_present = emulated_ns();
+}
+
+void poll_play(const Script& script, bool quit_at_last_line) {
+  play_script(script, emulated_ns(), poll_.frames, quit_at_last_line);
 }
 
 void poll_point() {
@@ -117,18 +168,9 @@ void poll_point() {
   catch_up_held(*h);
   present_if_due(*h);
   const bool input = take_event(*h);
-  update_pointer(*h);
-  // Nothing changed: the host idles, the program never sleeps. A frame that
-  // waits for its refresh keeps the wait short.
-  if (!drew && !input) {
-    const uint64_t until = h->now_ns() + kIdleNs;
-    if (screen().any_dirty()) {
-      h->wait_until(until);
-    } else {
-      h->idle_until(until);
-    }
-    catch_up_held(*h);
-  }
+  update_host(*h);
+  // Nothing changed: the host idles, the program never sleeps.
+  if (!drew && !input) idle_poll(*h);
 }
 
 void wait_ms(uint32_t ms) {
@@ -136,16 +178,22 @@ void wait_ms(uint32_t ms) {
   if (h == nullptr) return;
   charge_pixels();
   catch_up_held(*h);
-  const uint64_t end = emulated_ns() + static_cast<uint64_t>(ms) * kMsNs;
+  const uint64_t end = emulated_ns() + static_cast<uint64_t>(ms) * kIdleNs;
   // The delay passes in steps of at most a millisecond, so frames are shown and
   // input reaches the devices meanwhile.
   for (;;) {
     present_if_due(*h);
-    take_event(*h);
-    update_pointer(*h);
-    const uint64_t now = machine_now(*h);
+    const bool input = take_event(*h);
+    update_host(*h);
+    const uint64_t now = emulated_ns();
     if (now >= end) break;
-    wait_for(*h, end - now > kMsNs ? now + kMsNs : end);
+    // After an event the next may be waiting: one step. Else the host waits
+    // for its input until the next thing is due, as an idle poll does.
+    if (input) {
+      advance_to(*h, end - now > kIdleNs ? now + kIdleNs : end);
+    } else {
+      idle(*h, next_due(end));
+    }
   }
   catch_up_held(*h);
 }

@@ -6,6 +6,7 @@
 #include "platform/device/mouse_driver.h"
 #include "platform/machine/clock.h"
 #include "platform/machine/front_panel.h"
+#include "platform/machine/input.h"
 #include "platform/machine/poll.h"
 
 namespace platform {
@@ -21,14 +22,16 @@ Machine machine_;
 
 }  // namespace
 
-void power_on(std::unique_ptr<Host> h, double speed) {
+void power_on(std::unique_ptr<Host> h, double speed, uint64_t pixels_per_refresh) {
   machine_ = Machine{};
   machine_.host = std::move(h);
   graphics_power_on();
   console_power_on();
   keyboard_power_on();
   mouse_driver_power_on();
-  clock_power_on(machine_.host.get(), speed);
+  clock_power_on(machine_.host.get(), speed, pixels_per_refresh);
+  input_power_on(emulated_ns(), platform::speed(),
+                 machine_.host != nullptr && machine_.host->records_input());
   poll_power_on();
   front_panel().power_on(machine_.host.get());
   if (machine_.host) machine_.host->connect(front_panel());

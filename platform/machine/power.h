@@ -16,9 +16,10 @@ struct PowerOff {
   int status;
 };
 
-// Every device to its power-on state, the clock at speed, running on the host
-// (none: a machine without a screen, whose graphics cannot start).
-void power_on(std::unique_ptr<Host> host, double speed = 1);
+// Every device to its power-on state, the clock at speed and charging drawing
+// at pixels_per_refresh (ProgramFacts; 0: drawing takes no time), running on
+// the host (none: a machine without a screen, whose graphics cannot start).
+void power_on(std::unique_ptr<Host> host, double speed = 1, uint64_t pixels_per_refresh = 0);
 // Completes the host's files and closes it; false when a file could not be
 // written. The machine is then without a host.
 bool power_down();

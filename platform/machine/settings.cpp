@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 
-#include "platform/machine/setting_number.h"
+#include "platform/machine/decimal.h"
 
 namespace platform {
 namespace {
+
+// A setting's number: blanks around it are the shell's, not the number's.
+constexpr DecimalForm kSettingNumber{/*minus=*/false, /*comma=*/false, /*blanks_around=*/true};
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -30,7 +33,7 @@ Settings settings_from_environment() {
   }
   const std::string speed = environment("SORGENTI_SPEED");
   if (!speed.empty()) {
-    if (const std::optional<double> value = setting_number(speed, false)) {
+    if (const std::optional<double> value = decimal_value(speed, kSettingNumber)) {
       s.speed = *value;
     } else if (s.error.empty()) {
       s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
@@ -40,9 +43,9 @@ Settings settings_from_environment() {
   if (demonstrations > 1 && s.error.empty()) {
     s.error = "SORGENTI_SCRIPT, SORGENTI_LESSON, SORGENTI_VALUES: one at a time";
   }
-  // Read by the window itself; checked here with the rest.
   const std::string scale = environment("SORGENTI_SCALE");
-  if (!scale.empty() && scale != "whole" && s.error.empty()) {
+  s.whole_scales = scale == "whole";
+  if (!scale.empty() && !s.whole_scales && s.error.empty()) {
     s.error = "SORGENTI_SCALE: \"" + scale + "\" is no scale (whole, or unset)";
   }
   s.output = environment("SORGENTI_OUTPUT");

@@ -12,6 +12,7 @@ struct Settings {
   std::string lesson;  // SORGENTI_LESSON: a lesson compiled in, by name
   std::string values;  // SORGENTI_VALUES: "V;A;T;O", entered and set running
   double speed = 1;    // SORGENTI_SPEED
+  bool whole_scales = false;  // SORGENTI_SCALE=whole
   std::string output;  // SORGENTI_OUTPUT: the folder of shots, recordings and a script's files
   std::string error;   // a setting that cannot be used, in one line; empty when all are good
 };

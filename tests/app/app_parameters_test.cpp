@@ -10,6 +10,7 @@
 #include "mouse/mouse.h"
 #include "platform/device/fonts.h"
 #include "platform/device/mouse_driver.h"
+#include "tests/support/buttons.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -104,16 +105,17 @@ TEST_F(ParametersTest, AccentedLetterIsCodePage437) {
 }
 
 TEST_F(ParametersTest, AfterAnEntryTheScreenAndButtonsChange) {
-  platform::mouse_driver_move(50, 90);  // inside "DISEGNA ONDA"
+  const buttons::ScreenPoint draw = buttons::disegna_onda(), change = buttons::cambia_valori();
+  platform::mouse_driver_move(draw.x, draw.y);
   EXPECT_EQ(op_draw.test(), 0);
-  platform::mouse_driver_move(500, 50);  // inside "CAMBIA VALORI"
+  platform::mouse_driver_move(change.x, change.y);
   EXPECT_EQ(op_change.test(), 0);
 
   script("type 1\\n0\\n1\\n2\\n\nwait 60000");  // then polls find no input
   ASSERT_TRUE(run(nuova_onda));
   EXPECT_TRUE(platform::mouse_driver_pointer_visible());
   EXPECT_EQ(op_change.test(), 1);
-  platform::mouse_driver_move(50, 90);
+  platform::mouse_driver_move(draw.x, draw.y);
   EXPECT_EQ(op_draw.test(), 1);
   EXPECT_EQ(pixel(300, 300), 0);  // the black panel left in place of the entry
   EXPECT_EQ(pixel(300, 440), 1);  // the lower area below it

@@ -1,15 +1,14 @@
 // Every picture and recording in docs/ is what its input script makes today: a
 // change that alters one shows here, and `docs/render` makes them anew.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -48,8 +47,8 @@ std::vector<std::string> outputs(const std::string& text) {
 class DocsPictures : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DocsPictures, AreWhatTheirScriptMakes) {
-  const char* binary = std::getenv("SORGENTI_BINARY");
-  if (binary == nullptr) GTEST_SKIP() << "SORGENTI_BINARY names the program to run";
+  const std::string binary = program_binary();
+  if (binary.empty()) GTEST_SKIP() << "SORGENTI_BINARY names the program to run";
   // The demo programs are built beside the program: build/app and build/demos.
   const fs::path script = docs_folder() / GetParam();
   const fs::path demo = fs::path(binary).parent_path().parent_path() / "demos" / script.stem();
@@ -58,10 +57,11 @@ TEST_P(DocsPictures, AreWhatTheirScriptMakes) {
   const std::string folder = fresh_folder("docs");
   const std::string text = read_bytes(script.string());
   write_text(folder + "/run.script", text);
-  const std::string command = "env SORGENTI_HOST=headless SORGENTI_SPEED=1 SORGENTI_SCRIPT='" +
-                              folder + "/run.script' '" + program + "' </dev/null >/dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  RunStart start;
+  start.environment = {"SORGENTI_HOST=headless", "SORGENTI_SPEED=1",
+                       "SORGENTI_SCRIPT=" + folder + "/run.script"};
+  const RunOutcome run = run_to_end(program, start, 300000);
+  ASSERT_EQ(run.status, 0) << program << " on " << GetParam() << ": " << run.errors;
 
   const std::vector<std::string> files = outputs(text);
   ASSERT_FALSE(files.empty()) << GetParam() << " makes no picture";

@@ -11,6 +11,7 @@
 #include "app/stato.h"
 #include "platform/device/mouse_driver.h"
 #include "platform/device/screen.h"
+#include "tests/support/buttons.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -75,22 +76,23 @@ TEST_F(ProgramTest, PressesThatDoNothing) {
     const char* what;
     std::string script;
   };
-  const auto click = [](int x, int y) {
-    return "move " + std::to_string(x) + " " + std::to_string(y) +
-           "\npress left\nwait 50\nrelease left\nwait 100\n";
+  const auto click = [](buttons::ScreenPoint p) {
+    return buttons::move_to(p) + "\npress left\nwait 50\nrelease left\nwait 100\n";
   };
+  const buttons::ScreenPoint middle = buttons::nuova_onda();
   const Case cases[] = {
-      {"DISEGNA ONDA before an entry", click(70, 90)},
-      {"CAMBIA VALORI before an entry", click(520, 50)},
+      {"DISEGNA ONDA before an entry", click(buttons::disegna_onda())},
+      {"CAMBIA VALORI before an entry", click(buttons::cambia_valori())},
       {"both buttons on NUOVA ONDA",
-       "move 60 50\npress right\npress left\nwait 100\nrelease left\nrelease right\nwait 100"},
-      {"left outline of NUOVA ONDA", click(20, 50)},
-      {"right outline of NUOVA ONDA", click(114, 50)},
-      {"top outline of NUOVA ONDA", click(60, 40)},
-      {"bottom outline of NUOVA ONDA", click(60, 60)},
-      {"the empty client area", click(300, 300)},
-      {"exit box, answered with n", click(10, 10) + "type n\nwait 100"},
-      {"exit box, answered No", click(10, 10) + click(100, 75)},
+       buttons::move_to(middle) +
+           "\npress right\npress left\nwait 100\nrelease left\nrelease right\nwait 100"},
+      {"left outline of NUOVA ONDA", click({op_new.ominx, middle.y})},
+      {"right outline of NUOVA ONDA", click({op_new.omaxx, middle.y})},
+      {"top outline of NUOVA ONDA", click({middle.x, op_new.ominy})},
+      {"bottom outline of NUOVA ONDA", click({middle.x, op_new.omaxy})},
+      {"the empty client area", click({300, 300})},
+      {"exit box, answered with n", click({10, 10}) + "type n\nwait 100"},
+      {"exit box, answered No", click({10, 10}) + click({100, 75})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,7 +105,8 @@ TEST_F(ProgramTest, PressesThatDoNothing) {
 // The left button still down when an entry returns: the next pass starts
 // another entry under the pointer.
 TEST_F(ProgramTest, HeldButtonRepeatsTheAction) {
-  EXPECT_FALSE(run_program("move 60 50\npress left\nwait 50\ntype 1\\n0\\n1\\n2\\n3\\n\nwait 100"));
+  EXPECT_FALSE(run_program(buttons::move_to(buttons::nuova_onda()) +
+                           "\npress left\nwait 50\ntype 1\\n0\\n1\\n2\\n3\\n\nwait 100"));
   EXPECT_EQ(velox_s, 3);
   EXPECT_EQ(tempo, 1);
   EXPECT_TRUE(cells_show(5, 9, "Velocità della sorgente (Pixel/Secondo): 3"));
@@ -112,9 +115,9 @@ TEST_F(ProgramTest, HeldButtonRepeatsTheAction) {
 // The pointer moved onto "DISEGNA ONDA" during the entry: the same pass starts
 // the animation once the entry is over, without a new click.
 TEST_F(ProgramTest, PointerOnDrawDuringEntryStartsTheAnimation) {
-  EXPECT_FALSE(
-      run_program("move 60 50\npress left\nwait 50\nrelease left\ntype 3\\n0\\n1\\n\nmove 70 90\n"
-                  "type 2\\n\nwait 1500"));
+  EXPECT_FALSE(run_program(buttons::move_to(buttons::nuova_onda()) +
+                           "\npress left\nwait 50\nrelease left\ntype 3\\n0\\n1\\n\n" +
+                           buttons::move_to(buttons::disegna_onda()) + "\ntype 2\\n\nwait 1500"));
   EXPECT_EQ(velox_s, 3);
   EXPECT_GE(no, 2);
   EXPECT_TRUE(cells_show(61, 6, "Onde: " + std::to_string(no)));
@@ -124,12 +127,14 @@ TEST_F(ProgramTest, PointerOnDrawDuringEntryStartsTheAnimation) {
 // A lesson: entry, a run stopped with the right button, a change, a second run,
 // the exit box declined and then confirmed: the window ends black.
 TEST_F(ProgramTest, LessonEndsWithABlackWindow) {
+  const std::string click = "\npress left\nwait 50\nrelease left\n";
+  const std::string draw = buttons::move_to(buttons::disegna_onda()) + click;
   const std::string lesson =
-      "move 60 50\npress left\nwait 50\nrelease left\ntype 2\\n0\\n1\\n3\\n\n"
-      "move 70 90\npress left\nwait 50\nrelease left\nwait 1500\n"
-      "press right\nwait 300\nrelease right\nwait 100\n"
-      "move 520 50\npress left\nwait 50\nrelease left\ntype \\n0.5\\n\\n\\n\n"
-      "move 70 90\npress left\nwait 50\nrelease left\nwait 1500\n"
+      buttons::move_to(buttons::nuova_onda()) + click + "type 2\\n0\\n1\\n3\\n\n" + draw +
+      "wait 1500\n"
+      "press right\nwait 300\nrelease right\nwait 100\n" +
+      buttons::move_to(buttons::cambia_valori()) + click + "type \\n0.5\\n\\n\\n\n" + draw +
+      "wait 1500\n"
       "press right\nwait 300\nrelease right\nwait 100\n"
       "move 10 10\npress left\nwait 50\nrelease left\nwait 100\ntype n\nwait 100\n"
       "move 10 10\npress left\nwait 50\nrelease left\nwait 100\ntype s\nwait 100\n";

@@ -1,41 +1,32 @@
 // The program's first moments, before and at the machine's start: --help,
 // --version, a refused argument, and a start where no window can open.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include "platform/machine/boot.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 // The program with the given arguments and environment changes, standard input
 // from /dev/null (not a terminal), at most 20 s.
-Outcome run_program(const std::string& arguments, const std::string& environment = "") {
-  const char* binary = std::getenv("SORGENTI_BINARY");
-  Outcome r;
-  if (binary == nullptr) return r;
-  const std::string folder = fresh_folder("start");
-  const std::string command = "cd '" + folder + "' && env " + environment + " timeout 20 '" +
-                              binary + "' " + arguments + " >out.txt 2>err.txt </dev/null";
-  const int status = std::system(command.c_str());
-  r.status = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_bytes(folder + "/out.txt");
-  r.err = read_bytes(folder + "/err.txt");
-  return r;
+RunOutcome run_program(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {}) {
+  RunStart start;
+  start.arguments = arguments;
+  start.environment = environment;
+  start.folder = fresh_folder("start");
+  return run_to_end(program_binary(), start, 20000);
 }
 
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("SORGENTI_BINARY") == nullptr) {
+    if (program_binary().empty()) {
       GTEST_SKIP() << "SORGENTI_BINARY names the program to run";
     }
   }
@@ -46,45 +37,51 @@ bool has(const std::string& text, const std::string& part) {
 }
 
 TEST_F(ProgramStart, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
-  const Outcome help = run_program("--help");
+  const RunOutcome help = run_program({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.err, "");
-  EXPECT_EQ(help.out.rfind("Usage: sorgenti-e-fronti [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.errors, "");
+  EXPECT_EQ(help.output.rfind("Usage: sorgenti-e-fronti [--help | --version]\n", 0), 0u)
+      << help.output;
   for (const char* part : {"SORGENTI_HOST", "SORGENTI_LESSON", "SORGENTI_SCRIPT", "SORGENTI_SPEED",
                            "F10", "F11", "F12", "/lessons/", "man 6 sorgenti-e-fronti"}) {
-    EXPECT_TRUE(has(help.out, part)) << part;
+    EXPECT_TRUE(has(help.output, part)) << part;
+  }
+  for (const platform::Lesson& lesson : platform::lessons()) {
+    EXPECT_TRUE(has(help.output, std::string(lesson.name))) << lesson.name;
   }
 
-  const Outcome version = run_program("--version");
+  const RunOutcome version = run_program({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(version.errors, "");
   EXPECT_TRUE(
-      std::regex_match(version.out, std::regex("sorgenti-e-fronti [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-      << version.out;
+      std::regex_match(version.output, std::regex("sorgenti-e-fronti [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.output;
 }
 
 TEST_F(ProgramStart, AnyOtherArgumentIsRefusedWithStatusTwoAndTheUsage) {
-  for (const char* arguments : {"-h", "--versione", "lesson.script", "--help --version", "''"}) {
-    SCOPED_TRACE(arguments);
-    const Outcome r = run_program(arguments);
+  const std::vector<std::string> refused[] = {
+      {"-h"}, {"--versione"}, {"lesson.script"}, {"--help", "--version"}, {""}};
+  for (const std::vector<std::string>& arguments : refused) {
+    SCOPED_TRACE(arguments.front());
+    const RunOutcome r = run_program(arguments);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");  // nothing started: no graphics error either
-    EXPECT_TRUE(has(r.err, "unknown argument")) << r.err;
-    EXPECT_TRUE(has(r.err, "Usage: sorgenti-e-fronti")) << r.err;
+    EXPECT_EQ(r.output, "");  // nothing started: no graphics error either
+    EXPECT_TRUE(has(r.errors, "unknown argument")) << r.errors;
+    EXPECT_TRUE(has(r.errors, "Usage: sorgenti-e-fronti")) << r.errors;
   }
 }
 
 TEST_F(ProgramStart, WithoutADisplayTheWindowSaysWhatToDoInsteadAndDoesNotWaitForAKey) {
-  const Outcome r =
-      run_program("", "-u DISPLAY -u WAYLAND_DISPLAY -u SORGENTI_SCRIPT SORGENTI_HOST=desktop");
-  EXPECT_EQ(r.status, 1);  // not 124: standard input is no terminal, so no key is awaited
-  EXPECT_EQ(r.out,
+  const RunOutcome r =
+      run_program({}, {"DISPLAY", "WAYLAND_DISPLAY", "SORGENTI_SCRIPT", "SORGENTI_HOST=desktop"});
+  EXPECT_EQ(r.status, 1);  // in time: standard input is no terminal, so no key is awaited
+  EXPECT_EQ(r.output,
             "Graphics error: desktop host: no display: DISPLAY is not set\n"
             "Press any key to halt:");
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+  EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << "one line: " << r.errors;
   for (const char* part :
        {"SORGENTI_HOST=headless", "./run web", "build-web/sorgenti-e-fronti.html"}) {
-    EXPECT_TRUE(has(r.err, part)) << part << " in " << r.err;
+    EXPECT_TRUE(has(r.errors, part)) << part << " in " << r.errors;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/machine/scripts/script.h"
+#include "platform/machine/scripts/script_player.h"
 
 namespace {
 
@@ -18,12 +19,9 @@ constexpr const char* kName = "lesson.script";
 }
 
 // Files are not written: the reader's part ends at the player's requests.
-class NoFiles final : public platform::ScriptActions {
- public:
-  bool shot(const std::string& path, std::string&) override { return !path.empty(); }
-  bool record_start(const std::string& path, std::string&) override { return !path.empty(); }
-  bool record_stop(std::string&) override { return true; }
-};
+bool no_files(const platform::FileRequest& request, std::string&) {
+  return request.kind == platform::FileRequest::Kind::record_stop || !request.path.empty();
+}
 
 }  // namespace
 
@@ -70,12 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the longest one (2^32 − 1 ms, 2^32 − 1 frames) at each call.
   constexpr uint64_t kJumpNs = 4'295'000'000'000'000ull;
   constexpr uint64_t kJumpFrames = 4'295'000'000ull;
-  NoFiles files;
   platform::ScriptPlayer player(script, 0, 0);
   const size_t most_calls = script.commands.size() + events + 2;
   for (size_t call = 1; call <= most_calls; ++call) {
     platform::InputEvent event;
-    if (!player.next_event(call * kJumpNs, call * kJumpFrames, files, event)) continue;
+    if (!player.next_event(call * kJumpNs, call * kJumpFrames, no_files, event)) continue;
     if (event.type != platform::InputEvent::Type::quit) continue;
     if (event.status != 0)
       fail("a run without faults ended with a status", std::to_string(event.status));

@@ -2,136 +2,71 @@
 // an input script that runs out in the middle of things. Each run is a child in
 // a process group of its own, so that nothing can be left behind. (The desktop
 // window's close button and signals are tested with the window itself.)
-#include <fcntl.h>
-#include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/buttons.h"
+#include "tests/support/image_files.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // How a run starts besides its environment: signals ignored by its parent, a
-// file size limit, and standard streams closed (the others then on /dev/null).
+// file size limit, and standard streams closed (when none is named, standard
+// input is; the others are then on /dev/null and the pipes).
 struct Start {
   std::vector<int> ignored;
   rlim_t file_limit = RLIM_INFINITY;
   std::vector<int> closed;
 };
 
-// A run of the program with its own environment changes ("NAME=value" sets,
-// "NAME" removes), standard input closed, standard output and error kept in a
-// file of the folder.
-class Child {
+// A run of the program in the folder with its own environment changes
+// ("NAME=value" sets, "NAME" removes).
+class Child : public ProgramRun {
  public:
   Child(const std::string& binary, const std::vector<std::string>& environment,
         const std::string& folder, const Start& start = {})
-      : output_(folder + "/" + std::to_string(++runs_) + ".txt") {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    setpgid(0, 0);
-    if (chdir(folder.c_str()) != 0) _exit(127);
-    for (const std::string& e : environment) {
-      const size_t eq = e.find('=');
-      if (eq == std::string::npos) {
-        unsetenv(e.c_str());
-      } else {
-        setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-      }
-    }
-    for (const int sig : start.ignored) ::signal(sig, SIG_IGN);
-    const rlimit limit{start.file_limit, start.file_limit};
-    if (start.file_limit != RLIM_INFINITY) setrlimit(RLIMIT_FSIZE, &limit);
-    const int out = open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    dup2(out, 2);
-    close(out);
-    close(0);
-    if (!start.closed.empty() && open("/dev/null", O_RDONLY) != 0) _exit(127);
-    for (const int fd : start.closed) close(fd);
-    char* const argv[] = {const_cast<char*>(binary.c_str()), nullptr};
-    execv(binary.c_str(), argv);
-    _exit(127);
-  }
+      : ProgramRun(binary, run_start(environment, folder, start)) {}
 
-  ~Child() {
-    if (pid_ > 0 && !ended_) {
-      kill(-pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  bool started() const { return pid_ > 0; }
-  void signal(int sig) const { kill(pid_, sig); }
-
-  // Waits at most timeout for the end; true with its wait status.
-  bool wait(std::chrono::milliseconds timeout, int& status) {
-    const auto end = Clock::now() + timeout;
-    for (;;) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-        ended_ = true;
-        status = status_;
-        return true;
-      }
-      if (Clock::now() >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
-  // No process of the run's group is left.
-  bool nothing_left() const { return kill(-pid_, 0) != 0 && errno == ESRCH; }
-  std::string output() const { return read_bytes(output_); }
+  // Standard output, then standard error.
+  std::string printed() const { return output() + errors(); }
 
  private:
-  static inline int runs_ = 0;
-  pid_t pid_ = -1;
-  bool ended_ = false;
-  int status_ = 0;
-  std::string output_;
+  static RunStart run_start(const std::vector<std::string>& environment, const std::string& folder,
+                            const Start& start) {
+    RunStart r;
+    r.environment = environment;
+    r.folder = folder;
+    r.ignored = start.ignored;
+    r.file_limit = start.file_limit;
+    r.closed = start.closed.empty() ? std::vector<int>{0} : start.closed;
+    return r;
+  }
 };
 
 // Reads a whole PNG file; true when it decodes as a 640 × 480 image.
 bool png_complete(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-  const bool read = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return read && image.width == 640 && image.height == 480;
+  const test_images::Png png = test_images::read_png(path);
+  return png.complete && png.width == 640 && png.height == 480;
 }
 
 // Reads a whole GIF file; the number of frames, 0 when it does not decode.
 int gif_frames(const std::string& path) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  if (gif == nullptr) return 0;
-  const bool read = DGifSlurp(gif) == GIF_OK;
-  const bool size = gif->SWidth == 640 && gif->SHeight == 480;
-  const int frames = read && size ? gif->ImageCount : 0;
-  DGifCloseFile(gif, &error);
-  return frames;
+  const test_images::Gif gif = test_images::read_gif(path);
+  return gif.complete && gif.width == 640 && gif.height == 480 ? gif.frames : 0;
 }
 
-std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) +
-         "\npress left\nwait 50\nrelease left\nwait 50\n";
+std::string click(buttons::ScreenPoint p) {
+  return buttons::move_to(p) + "\npress left\nwait 50\nrelease left\nwait 50\n";
 }
 
 // Scripts that leave the program in each of its states, and a long wait there.
@@ -140,12 +75,20 @@ struct State {
   std::string script;
   int frames;  // a recording of it has at least this many
 };
-const State kStates[] = {
-    {"main loop", "wait 200\n", 1},
-    {"animation", click(60, 50) + "type 1\\n0\\n5\\n2\\n\n" + click(70, 90) + "wait 1000\n", 20},
-    {"reading", click(60, 50) + "type 1\\n0\\n\n", 2},
-    {"exit dialog", "wait 200\n" + click(10, 10) + "wait 200\n", 2},
-};
+// Built when first asked for: the buttons' places come from the program's own,
+// which are made before main, in an order of their own.
+const std::vector<State>& states() {
+  static const std::vector<State> all = {
+      {"main loop", "wait 200\n", 1},
+      {"animation",
+       click(buttons::nuova_onda()) + "type 1\\n0\\n5\\n2\\n\n" + click(buttons::disegna_onda()) +
+           "wait 1000\n",
+       20},
+      {"reading", click(buttons::nuova_onda()) + "type 1\\n0\\n\n", 2},
+      {"exit dialog", "wait 200\n" + click({10, 10}) + "wait 200\n", 2},
+  };
+  return all;
+}
 
 class FaultsTest : public ::testing::Test {
  protected:
@@ -171,7 +114,7 @@ const std::vector<std::string> kHeadless = {"SORGENTI_HOST=headless",
 // script keeps it busy in that state for far longer than the test waits. The
 // signal ends the run as the signal would, and the recording is complete.
 TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
-  for (const State& state : kStates) {
+  for (const State& state : states()) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(state.name) + ", " + strsignal(sig));
       std::remove((folder_ + "/state.gif").c_str());
@@ -179,10 +122,9 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
       Child run(binary_, kHeadless, folder_);
       ASSERT_TRUE(run.started());
       int status = 0;
-      ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
+      ASSERT_FALSE(run.wait(300, status)) << run.printed();
       run.signal(sig);
-      ASSERT_TRUE(run.wait(std::chrono::seconds(1), status))
-          << "still running 1 s after the signal";
+      ASSERT_TRUE(run.wait(1000, status)) << "still running 1 s after the signal";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
       EXPECT_GE(gif_frames(folder_ + "/state.gif"), state.frames);
       EXPECT_TRUE(run.nothing_left());
@@ -194,7 +136,7 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
 // the exit dialog: the machine is switched off, status 0, and the screenshot and
 // the recording the script asked for are whole files.
 TEST_F(FaultsTest, ScriptEndingInAnyStateLeavesCompleteFiles) {
-  for (const State& state : kStates) {
+  for (const State& state : states()) {
     SCOPED_TRACE(state.name);
     std::remove((folder_ + "/state.png").c_str());
     std::remove((folder_ + "/state.gif").c_str());
@@ -202,8 +144,8 @@ TEST_F(FaultsTest, ScriptEndingInAnyStateLeavesCompleteFiles) {
     Child run(binary_, kHeadless, folder_);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_TRUE(run.wait(std::chrono::seconds(60), status));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.output();
+    ASSERT_TRUE(run.wait(60000, status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.printed();
     EXPECT_TRUE(png_complete(folder_ + "/state.png"));
     EXPECT_GE(gif_frames(folder_ + "/state.gif"), state.frames);
     EXPECT_TRUE(run.nothing_left());
@@ -224,7 +166,7 @@ TEST_F(FaultsTest, ASignalLeavesTheOldRecordingOrAWholeNewOne) {
       {SIGUSR1, true, false}, {SIGALRM, true, false}, {SIGKILL, true, false},
   };
   const std::string old = "the recording before";
-  const State& animation = kStates[1];
+  const State& animation = states()[1];
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.sig));
     write_text(path("state.gif"), old);
@@ -232,15 +174,15 @@ TEST_F(FaultsTest, ASignalLeavesTheOldRecordingOrAWholeNewOne) {
     Child run(binary_, kHeadless, folder_);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
+    ASSERT_FALSE(run.wait(300, status)) << run.printed();
     run.signal(c.sig);
     if (c.ends) {
-      ASSERT_TRUE(run.wait(std::chrono::seconds(1), status)) << "still running after the signal";
+      ASSERT_TRUE(run.wait(1000, status)) << "still running after the signal";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
     } else {
-      EXPECT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << "ended by " << status;
+      EXPECT_FALSE(run.wait(300, status)) << "ended by " << status;
       run.signal(SIGTERM);
-      EXPECT_TRUE(run.wait(std::chrono::seconds(1), status));
+      EXPECT_TRUE(run.wait(1000, status));
     }
     if (c.whole_new) {
       EXPECT_GE(gif_frames(path("state.gif")), animation.frames);
@@ -262,11 +204,11 @@ TEST_F(FaultsTest, ASignalIgnoredAtStartStaysIgnored) {
     Child run(binary_, kHeadless, folder_, start);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << run.output();
+    ASSERT_FALSE(run.wait(300, status)) << run.printed();
     run.signal(sig);
-    EXPECT_FALSE(run.wait(std::chrono::milliseconds(300), status)) << "ended by " << status;
+    EXPECT_FALSE(run.wait(300, status)) << "ended by " << status;
     run.signal(SIGTERM);
-    ASSERT_TRUE(run.wait(std::chrono::seconds(1), status));
+    ASSERT_TRUE(run.wait(1000, status));
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   }
 }
@@ -295,17 +237,17 @@ TEST_F(FaultsTest, AFileSizeLimitFailsTheWrite) {
     Child run(binary_, kHeadless, folder_, start);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
+    ASSERT_TRUE(run.wait(20000, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
-    EXPECT_EQ(run.output().rfind(c.line, 0), 0u) << run.output();
+    EXPECT_EQ(run.printed().rfind(c.line, 0), 0u) << run.printed();
     EXPECT_EQ(read_bytes(path(c.file)), old);
   }
 }
 
 // Two runs recording the same file at once: it ends as one of them, whole.
 TEST_F(FaultsTest, TwoRunsRecordingOneFileLeaveOneWholeRecording) {
-  const std::string bodies[] = {"wait 300\n" + click(60, 50) + "wait 300\n",
-                                "wait 600\n" + click(10, 10) + "wait 200\n"};
+  const std::string bodies[] = {"wait 300\n" + click(buttons::nuova_onda()) + "wait 300\n",
+                                "wait 600\n" + click({10, 10}) + "wait 200\n"};
   std::string alone[2];
   for (int i = 0; i < 2; ++i) {
     write_text(path(("alone" + std::to_string(i) + ".script").c_str()),
@@ -315,7 +257,7 @@ TEST_F(FaultsTest, TwoRunsRecordingOneFileLeaveOneWholeRecording) {
                "SORGENTI_SPEED"},
               folder_);
     int status = 0;
-    ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
+    ASSERT_TRUE(run.wait(20000, status));
     alone[i] = read_bytes(path("alone.gif"));
     ASSERT_FALSE(alone[i].empty());
     write_text(path(("both" + std::to_string(i) + ".script").c_str()),
@@ -330,9 +272,9 @@ TEST_F(FaultsTest, TwoRunsRecordingOneFileLeaveOneWholeRecording) {
                  {"SORGENTI_HOST=headless", "SORGENTI_SCRIPT=both1.script", "SORGENTI_SPEED"},
                  folder_);
     int status = 0;
-    ASSERT_TRUE(first.wait(std::chrono::seconds(20), status));
+    ASSERT_TRUE(first.wait(20000, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_TRUE(second.wait(std::chrono::seconds(20), status));
+    ASSERT_TRUE(second.wait(20000, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string both = read_bytes(path("both.gif"));
     EXPECT_TRUE(both == alone[0] || both == alone[1]) << "a mixture of " << both.size() << " bytes";
@@ -346,13 +288,14 @@ TEST_F(FaultsTest, ClosedStandardStreamsAreNotTakenByFiles) {
   for (const std::vector<int>& closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
     SCOPED_TRACE(closed.size());
     std::remove(path("state.gif").c_str());
-    write_script("record state.gif\nwait 200\n" + click(60, 50) + "shot no/such/folder/a.png\n");
+    write_script("record state.gif\nwait 200\n" + click(buttons::nuova_onda()) +
+                 "shot no/such/folder/a.png\n");
     Start start;
     start.closed = closed;
     Child run(binary_, kHeadless, folder_, start);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_TRUE(run.wait(std::chrono::seconds(20), status));
+    ASSERT_TRUE(run.wait(20000, status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
     EXPECT_GE(gif_frames(path("state.gif")), 2);
     EXPECT_EQ(read_bytes(path("state.gif")).find("cannot be written"), std::string::npos);

@@ -16,26 +16,27 @@
 #include "app/stato.h"
 #include "platform/api/graphics.h"
 #include "platform/device/mouse_driver.h"
+#include "tests/support/buttons.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 // Presses and releases the left button on a screen point.
-std::string click(int x, int y) {
-  return "move " + std::to_string(x) + " " + std::to_string(y) +
-         "\npress left\nwait 50\nrelease left\nwait 50\n";
+std::string click(buttons::ScreenPoint p) {
+  return buttons::move_to(p) + "\npress left\nwait 50\nrelease left\nwait 50\n";
 }
 
 // "NUOVA ONDA" with four typed lines (script escapes: \b Backspace).
 std::string entry(const std::string& a, const std::string& b, const std::string& c,
                   const std::string& d) {
-  return click(60, 50) + "type " + a + "\\n" + b + "\\n" + c + "\\n" + d + "\\n\nwait 50\n";
+  return click(buttons::nuova_onda()) + "type " + a + "\\n" + b + "\\n" + c + "\\n" + d +
+         "\\n\nwait 50\n";
 }
 
 // "DISEGNA ONDA", then the right button held after run_ms unless the run
 // reached its limit before.
 std::string animation(int run_ms) {
-  return click(70, 90) + "wait " + std::to_string(run_ms) +
+  return click(buttons::disegna_onda()) + "wait " + std::to_string(run_ms) +
          "\npress right\nwait 300\nrelease right\nwait 50\n";
 }
 
@@ -103,7 +104,7 @@ TEST_F(HostileEntriesTest, LessonsRunAndShowWhatTheConversionsGive) {
       // change of the source's velocity has room for two keys only, and that
       // of the acceleration ("1.401298e-45 --> ") for three.
       {"keys at the last column of a change",
-       entry("-3.4e39", "1e-45", "-1", "2") + click(520, 50) +
+       entry("-3.4e39", "1e-45", "-1", "2") + click(buttons::cambia_valori()) +
            "type -123456\\n456789\\n\\n\\n\nwait 50\n" + animation(1000),
        -1, 5, -1, 2, "-1", "5", "-1", "2", true},
   };

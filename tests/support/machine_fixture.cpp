@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/fatti.h"
 #include "platform/api/console.h"
 #include "platform/api/graphics.h"
 #include "platform/device/console.h"
@@ -11,8 +12,9 @@
 #include "platform/device/fonts.h"
 #include "platform/device/screen.h"
 #include "platform/hosts/headless/headless_host.h"
-#include "platform/machine/scripts/script.h"
+#include "platform/machine/poll.h"
 #include "platform/machine/power.h"
+#include "platform/machine/scripts/script.h"
 
 namespace {
 
@@ -36,16 +38,7 @@ std::string shown_character(const platform::Screen& s, int col, int row) {
     if (std::memcmp(platform::kFont8x16[code], rows, sizeof rows) != 0) continue;
     const char32_t u = platform::cp437_to_unicode(code);
     std::string out;
-    if (u < 0x80) {
-      out += static_cast<char>(u);
-    } else if (u < 0x800) {
-      out += static_cast<char>(0xC0 | (u >> 6));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (u >> 12));
-      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (u & 0x3F));
-    }
+    platform::append_utf8(out, u);
     return out;
   }
   return "?";
@@ -54,7 +47,7 @@ std::string shown_character(const platform::Screen& s, int col, int row) {
 }  // namespace
 
 void MachineTest::SetUp() {
-  platform::power_on(std::make_unique<platform::HeadlessHost>());
+  platform::power_on(std::make_unique<platform::HeadlessHost>(), 1, fatti.pixels_per_refresh);
   int driver = GRAPHICS_DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   ASSERT_EQ(graphresult(), GRAPHICS_OK) << grapherrormsg(graphresult());
@@ -75,7 +68,7 @@ void MachineTest::script(const std::string& text) {
     ADD_FAILURE() << error;
     return;
   }
-  headless().play(parsed);
+  platform::poll_play(parsed);
 }
 
 bool MachineTest::run(const std::function<void()>& routine) {

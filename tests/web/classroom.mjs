@@ -10,6 +10,7 @@ import { mkdtempSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { DISEGNA_ONDA, NUOVA_ONDA } from './buttons.mjs';
 import { readPng } from './png.mjs';
 import { blockNetwork, checker, launchChromium, openProgram } from './pages.mjs';
 
@@ -24,8 +25,6 @@ mkdirSync(out, { recursive: true });
 const WIDTH = 640;
 const HEIGHT = 480;
 const VIEWPORT = { left: 24, top: 124, right: 616, bottom: 456 };  // the animation's
-const NUOVA_ONDA = [60, 50];
-const DISEGNA_ONDA = [70, 90];
 // The entry of lesson.mjs: an "à" the reading echoes and drops, a Backspace.
 const ENTRY = ['1.3à', '0.7', '0.5', '2.95\b'];
 
@@ -232,9 +231,10 @@ try {
     // A lesson's frames N waits for N of the machine's presents, as in the
     // window and headless: each speed change comes that many frames after the
     // one before.
-    const text = ['wait 300', 'move 60 50', 'press left', 'wait 50', 'release left',
-                  'type 0\\n0\\n1\\n2\\n', 'wait 300', 'move 70 90', 'press left', 'wait 50',
-                  'release left', 'frames 10', 'speed 2', 'frames 40', 'speed 4', ''].join('\n');
+    const text = ['wait 300', `move ${NUOVA_ONDA.join(' ')}`, 'press left', 'wait 50',
+                  'release left', 'type 0\\n0\\n1\\n2\\n', 'wait 300',
+                  `move ${DISEGNA_ONDA.join(' ')}`, 'press left', 'wait 50', 'release left',
+                  'frames 10', 'speed 2', 'frames 40', 'speed 4', ''].join('\n');
     const t = await open(served, { lesson: { name: 'frames.script', text } });
     // The frames counted when the machine shows each speed, taken in the call
     // itself: a look from outside may come a present late.

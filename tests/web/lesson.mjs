@@ -12,6 +12,7 @@ import { mkdtempSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
+import { DISEGNA_ONDA, NUOVA_ONDA } from './buttons.mjs';
 import { readPng } from './png.mjs';
 import { blockNetwork, checker, launchChromium, openProgram } from './pages.mjs';
 
@@ -35,7 +36,7 @@ const FRAMES = 400;  // animation frames the headless run keeps, more than the b
 // followed by an "à" that the reading echoes and drops.
 const lesson = [
   { shot: 'start', pointer: true },
-  { click: [60, 50] },  // NUOVA ONDA
+  { click: NUOVA_ONDA },
   { shot: 'entry', pointer: false },
   { type: '1.3à' },
   { shot: 'typed' },  // the echo, in code page 437 glyphs
@@ -44,7 +45,7 @@ const lesson = [
   { type: '0.5\n' },
   { type: '2.95\b\n' },
   { shot: 'values', pointer: true, idle: true },
-  { click: [70, 90] },  // DISEGNA ONDA
+  { click: DISEGNA_ONDA },
   { animate: 2500 },
   { shot: 'stopped', viewport: 'frames', pointer: true },
   { click: [10, 10] },  // the exit box
@@ -259,7 +260,7 @@ try {
   check(differences(readPng(join(out, name)).rgb, await screen()).count === 0,
         'the saved PNG holds the screen as shown');
 
-  await click(70, 90);  // DISEGNA ONDA again
+  await click(...DISEGNA_ONDA);  // again
   await page.waitForTimeout(1500);
   await page.keyboard.press('F9');
   await page.waitForFunction(() => document.getElementById('stato').textContent !== '');

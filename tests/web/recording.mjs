@@ -14,6 +14,7 @@ import { mkdtempSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 
+import { DISEGNA_ONDA, NUOVA_ONDA } from './buttons.mjs';
 import { readGif } from './gif.mjs';
 import { checker, launchChromium, openProgram } from './pages.mjs';
 
@@ -89,7 +90,7 @@ try {
     .then(() => true, () => false);
 
   await page.mouse.move(...at(320, 300));
-  await click(60, 50);  // NUOVA ONDA
+  await click(...NUOVA_ONDA);
   check(await cursorBecomes(false), 'the entry hides the pointer');
   for (const value of ['0', '0.4', '1', '2']) {
     await page.keyboard.type(value, { delay: 20 });
@@ -103,7 +104,7 @@ try {
         (await recordButton.textContent()).startsWith('Ferma la registrazione'),
         'the Registra button shows the recording');
   check(await statusHas('(registrazione 0:0'), 'the status line says it records');
-  await click(70, 90);  // DISEGNA ONDA
+  await click(...DISEGNA_ONDA);
   await page.waitForTimeout(1000);
   await page.keyboard.press('F9');
   check(await statusHas('(pausa)'), 'the status line says "(pausa)"');

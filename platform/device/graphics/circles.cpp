@@ -19,7 +19,7 @@ using Wide = __int128;
 // ⌊√n⌋ for 0 ≤ n < 2⁶⁴.
 int64_t isqrt(Wide n) {
   if (n <= 0) return 0;
-  if (n < (Wide{1} << 62)) {  // every circle of the animation: 64-bit steps only
+  if (n < (Wide{1} << 62)) {  // every radius below 2³⁰: 64-bit steps only
     const auto m = static_cast<int64_t>(n);
     auto s = static_cast<int64_t>(std::sqrt(static_cast<double>(m)));
     while (s * s > m) --s;
@@ -184,7 +184,7 @@ void mark_rows(Rows* rows, int count, uint64_t points) {
 
 // The clip rectangle lies wholly inside the ring's hole (every outline point
 // has x² + y² ≥ r² − r): even its farthest corner is nearer than that. The
-// fronts that grew past the viewport are dropped here, before anything else,
+// circles that grew past the viewport are dropped here, before anything else,
 // so the test works on the viewport point as given; radii of 2³⁰ and more are
 // left to misses. A centre inside the rectangle needs no more than a radius
 // compare; elsewhere the farthest column is max(x − left, right − x) whichever
@@ -316,7 +316,7 @@ void disc(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
 }  // namespace
 
 // The clip rectangle is read where it lies, not copied, and the hole is tested
-// first, with the rest out of line: the fronts it drops then cost a handful of
+// first, with the rest out of line: the circles it drops then cost a handful of
 // instructions each, no saved registers and no jump but the return.
 void circle(int x, int y, int radius) {
   if (state().started && inside_hole(state().view_clip, x, y, radius)) return;

@@ -75,7 +75,7 @@ struct State {
 };
 
 // Inline with a constant-initialised object, so that every operation reads the
-// state without a call: the animation asks for it hundreds of times a frame.
+// state without a call: a program drawing many shapes a frame asks for it hundreds of times.
 inline State& state() {
   static State s;
   return s;

@@ -1,12 +1,13 @@
 // The desktop host: SDL's window, events and clock behind the host interface.
+#include "platform/hosts/desktop/desktop_host.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "platform/hosts/desktop/desktop.h"
-#include "platform/hosts/desktop/input.h"
+#include "platform/hosts/desktop/key_codes.h"
 #include "platform/hosts/desktop/quiet_stderr.h"
 #include "platform/hosts/desktop/x11_errors.h"
 #include "platform/hosts/shared/typed_text.h"
@@ -64,23 +65,21 @@ uint64_t steady_ns() {
 
 }  // namespace
 
-DesktopHost::DesktopHost(const Script* script, const ProgramWords& words,
-                         const std::string& output_folder)
+DesktopHost::DesktopHost(const ProgramWords& words, const WindowOptions& options)
     : words_(words),
+      window_(options.whole_scales),
       speaker_(words.file_stem),
       files_(
           [this] {
             return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};
           },
           [this] { return machine_ns(); }),
-      output_folder_(output_folder),
+      output_folder_(options.output_folder),
       recording_(
           [this] {
             return ShownPicture{window_.shown_pixels(), &window_.shown_palette()};
           },
-          [this] { return machine_ns(); }) {
-  if (script != nullptr) script_ = *script;
-}
+          [this] { return machine_ns(); }) {}
 
 DesktopHost::~DesktopHost() {
   close();
@@ -119,9 +118,6 @@ bool DesktopHost::open(std::string& error) {
   SDL_StartTextInput();
   queue_.clear();
   title_until_ = 0;
-  // Replays and the input log count from here, where a headless run starts.
-  if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_, false);
-  log_.begin(machine_ns(), panel() != nullptr ? panel()->speed() : 1);
   return true;
 }
 
@@ -143,9 +139,8 @@ uint64_t DesktopHost::now_ns() {
   return steady_ns();
 }
 
-uint64_t DesktopHost::machine_ns() {
-  const uint64_t now = now_ns();
-  return panel() != nullptr ? panel()->machine_time(now) : now;
+uint64_t DesktopHost::machine_ns() const {
+  return panel() != nullptr ? panel()->machine_time() : 0;
 }
 
 bool DesktopHost::interrupted_since(uint32_t seen) const {
@@ -162,46 +157,48 @@ void DesktopHost::wait_until(uint64_t ns) {
   }
 }
 
-// Nothing changed at the last poll and no frame waits to be shown: nothing
-// will change before the user acts, so the host waits on the display server's
-// events rather than in short naps, up to the next moment it has something due
-// (the title's return) and at most kIdleWaitNs. A script's timed commands keep
-// the short naps.
+// The program is idle: nothing changes before the user acts or the machine's
+// deadline, so the host waits on the display server's events rather than in
+// short naps, up to the deadline, its own next moment (the title's return) and
+// at most kIdleWaitNs, so that a signal is seen.
 void DesktopHost::idle_until(uint64_t ns) {
-  if (!sdl_started_ || player_) {
-    wait_until(ns);
+  const uint64_t now = now_ns();
+  uint64_t wait_ns = kIdleWaitNs;
+  if (ns != UINT64_MAX) wait_ns = std::min(wait_ns, ns > now ? ns - now : 0);
+  if (title_until_ != 0) wait_ns = std::min(wait_ns, title_until_ > now ? title_until_ - now : 0);
+  if (!sdl_started_) {
+    wait_until(now + wait_ns);
     return;
   }
-  uint64_t wait_ns = kIdleWaitNs;
-  const uint64_t now = now_ns();
-  if (title_until_ != 0) wait_ns = std::min(wait_ns, title_until_ > now ? title_until_ - now : 0);
+  // Whole milliseconds, rounded up: late costs the machine nothing, early a poll.
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait_ns / 1'000'000)) != 0) handle(event);
+  const auto ms = static_cast<int>((wait_ns + 999'999) / 1'000'000);
+  if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
   pump();
 }
 
 void DesktopHost::present(const Screen& screen) {
   window_.present(screen);
-  ++presents_;
   files_.shown();
   recording_.shown();
 }
 
 bool DesktopHost::next_event(InputEvent& event) {
   pump();
-  if (queue_.pop(event)) {
-    // The user's own press or key ends a demonstration that hands over.
-    if (player_ && player_->user_input(event)) player_.reset();
-  } else {
-    if (!player_ || !player_->next_event(machine_ns(), presents_, files_, event)) return false;
-    // The system's pointer follows the script's, where it is in the window.
-    if (event.type == InputEvent::Type::pointer_move && window_.has_mouse_focus()) {
-      window_.warp_pointer(event.x, event.y);
-    }
+  if (recording_asked_) {
+    recording_asked_ = false;
+    toggle_recording();
   }
-  // As the machine takes it; a speed is logged when the panel shows it.
-  if (event.type != InputEvent::Type::speed) log_.note(machine_ns(), event);
-  return true;
+  return queue_.pop(event);
+}
+
+// The system's pointer follows the script's, where it is in the window. The
+// move the display server reports back is no move of the user's: it is left
+// out, so that a replay gives the program only what the script gives.
+void DesktopHost::move_pointer(int16_t x, int16_t y) {
+  if (!window_.has_mouse_focus()) return;
+  window_.warp_pointer(x, y);
+  warped_to_ = ScreenPoint{x, y};
 }
 
 void DesktopHost::set_pointer_visible(bool visible) {
@@ -235,6 +232,11 @@ void DesktopHost::pump() {
 
 void DesktopHost::queue_pointer(int window_x, int window_y) {
   const ScreenPoint p = window_.to_screen(window_x, window_y);
+  if (warped_to_) {
+    const bool echo = warped_to_->x == p.x && warped_to_->y == p.y;
+    warped_to_.reset();
+    if (echo) return;
+  }
   InputEvent e;
   e.type = InputEvent::Type::pointer_move;
   e.x = static_cast<int16_t>(p.x);

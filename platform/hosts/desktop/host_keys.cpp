@@ -3,9 +3,9 @@
 // F7 and F8 (half and double speed).
 #include <cstdio>
 
-#include "platform/hosts/desktop/desktop.h"
+#include "platform/hosts/desktop/desktop_host.h"
+#include "platform/hosts/desktop/panel_text.h"
 #include "platform/hosts/shared/file_names.h"
-#include "platform/hosts/shared/panel_text.h"
 
 namespace platform::desktop {
 namespace {
@@ -18,7 +18,9 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
   const bool first = key.repeat == 0;
   switch (key.keysym.sym) {
     case SDLK_F10:
-      if (first) toggle_recording();
+      // Started and stopped where the machine takes its input, as a replay's
+      // record lines are: after the poll's picture.
+      if (first) recording_asked_ = !recording_asked_;
       return true;
     case SDLK_F11:
       if (first) window_.toggle_fullscreen();
@@ -44,8 +46,6 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
 void DesktopHost::show_panel(const PanelState& state) {
   paused_ = state.paused;
   if (state.speed_changed) {
-    // A replay of the log runs at the speeds that were seen.
-    log_.note_speed(machine_ns(), state.speed);
     show_title(std::string(words_.title) + " (" + speed_text(words_, state.speed) + ")", true);
   } else {
     show_title(words_.title, false);

@@ -2,7 +2,7 @@
 // into the output folder (the current one when none is set).
 #include <cstdio>
 
-#include "platform/hosts/desktop/desktop.h"
+#include "platform/hosts/desktop/desktop_host.h"
 #include "platform/hosts/shared/file_names.h"
 
 namespace platform::desktop {
@@ -23,7 +23,7 @@ void DesktopHost::toggle_recording() {
 
 void DesktopHost::stop_recording() {
   std::string error;
-  if (!recording_.stop(log_, words_.file_stem, error)) {
+  if (panel() == nullptr || !recording_.stop(*panel(), words_.file_stem, error)) {
     recording_failed(error);
     return;
   }

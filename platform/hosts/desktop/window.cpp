@@ -1,8 +1,6 @@
 #include "platform/hosts/desktop/window.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace platform::desktop {
 namespace {
@@ -26,10 +24,7 @@ bool same(const PixelFormat& a, const PixelFormat& b) {
 
 }  // namespace
 
-Window::Window() : staging_(kPixels, 0) {
-  const char* scale = std::getenv("SORGENTI_SCALE");
-  whole_only_ = scale != nullptr && std::strcmp(scale, "whole") == 0;
-}
+Window::Window(bool whole_scales) : whole_only_(whole_scales), staging_(kPixels, 0) {}
 
 bool Window::open(const char* title, std::string& error) {
   if (window_ != nullptr) return true;

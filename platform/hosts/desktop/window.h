@@ -5,7 +5,7 @@
 // needed, and an idle or lightly drawn screen costs next to nothing. The
 // converter keeps the picture last shown (indices and palette) for screenshots
 // and for repainting. In full screen the picture fills the display as far as
-// its 4:3 shape allows (SORGENTI_SCALE=whole keeps whole scales there too):
+// its 4:3 shape allows (unless the settings keep whole scales there too):
 // rows are converted at scale 1 and spread onto the framebuffer.
 #pragma once
 
@@ -27,7 +27,8 @@ namespace platform::desktop {
 
 class Window {
  public:
-  Window();
+  // whole_scales: full screen too at whole scales only.
+  explicit Window(bool whole_scales);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window() { close(); }
@@ -90,7 +91,7 @@ class Window {
   bool spread_ = false;
   SpreadScaler scaler_;
   FullScreen full_screen_;
-  bool whole_only_ = false;  // SORGENTI_SCALE=whole
+  bool whole_only_ = false;  // full screen too at whole scales only
   PresentConverter converter_;
   // For other framebuffers or a window smaller than the screen: the picture as
   // 32-bit pixels, blitted by SDL.

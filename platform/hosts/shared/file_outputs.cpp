@@ -35,6 +35,18 @@ bool FileOutputs::record_stop(std::string& error) {
   return done;
 }
 
+bool FileOutputs::write(const FileRequest& request, std::string& error) {
+  switch (request.kind) {
+    case FileRequest::Kind::shot:
+      return shot(request.path, error);
+    case FileRequest::Kind::record:
+      return record_start(request.path, error);
+    case FileRequest::Kind::record_stop:
+      return record_stop(error);
+  }
+  return false;
+}
+
 void FileOutputs::shown() {
   if (!recorder_) return;
   const ShownPicture p = picture_();

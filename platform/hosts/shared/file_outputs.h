@@ -1,7 +1,7 @@
 // The files a host writes of what it showed: screenshots as PNG and recordings
 // as GIF, over the picture last shown (never a screen that may hold a
 // half-drawn frame), timed by the machine's clock so that a pause adds
-// nothing. The script player's file commands land here on every host.
+// nothing. A replayed script's file commands land here on every host.
 #pragma once
 
 #include <array>
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/device/screen.h"
+#include "platform/host.h"
 #include "platform/hosts/shared/gif_recorder.h"
-#include "platform/machine/scripts/script.h"
 
 namespace platform {
 
@@ -21,14 +21,17 @@ struct ShownPicture {
   const std::array<Rgb8, kColours>* palette;
 };
 
-class FileOutputs final : public ScriptActions {
+class FileOutputs final {
  public:
   FileOutputs(std::function<ShownPicture()> picture, std::function<uint64_t()> clock);
-  ~FileOutputs() override;
+  ~FileOutputs();
 
-  bool shot(const std::string& path, std::string& error) override;
-  bool record_start(const std::string& path, std::string& error) override;
-  bool record_stop(std::string& error) override;
+  // Each false with a one-line reason when the file cannot be written.
+  bool shot(const std::string& path, std::string& error);
+  bool record_start(const std::string& path, std::string& error);
+  bool record_stop(std::string& error);
+  // A replayed script's file request, carried out by the calls above.
+  bool write(const FileRequest& request, std::string& error);
 
   // A new picture was shown: a running recording takes it.
   void shown();

@@ -5,7 +5,7 @@
 // than comparing first. The portable one runs anywhere;
 // the others use the processor's byte shuffles, sixteen table entries wide, and
 // give the same words. Every one stores the steps of one index at either end of
-// a row (the black above, below and beside the fronts) as that index's word,
+// a row (the background above, below and beside a drawing) as that index's word,
 // without looking each pixel up; a check at every step would cost the busy
 // rows between more than it saves.
 #pragma once

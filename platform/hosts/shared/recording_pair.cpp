@@ -28,16 +28,15 @@ bool RecordingPair::start(const std::string& base, std::string& error) {
   return gif_.record_start(gif_path_, error);
 }
 
-bool RecordingPair::stop(const InputLog& log, const std::string& program, std::string& error) {
-  const uint64_t stopped = clock_();
+bool RecordingPair::stop(const FrontPanel& machine, const std::string& program,
+                         std::string& error) {
   if (!gif_.record_stop(error)) return false;
   const std::string name = file_name_of(script_path_);
   const std::string heading = "# " + name + ": a run recorded in the window. Replayed, it writes " +
                               file_name_of(gif_path_) + " again:\n#   SORGENTI_SCRIPT=" + name +
                               " " + program + "\n";
-  return write_text_file(script_path_,
-                         script_of_log(log, started_ns_, stopped, file_name_of(gif_path_), heading),
-                         error);
+  return write_text_file(
+      script_path_, machine.recorded_script(started_ns_, file_name_of(gif_path_), heading), error);
 }
 
 bool write_text_file(const std::string& path, const std::string& text, std::string& error) {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/host.h"
 #include "platform/hosts/shared/file_outputs.h"
-#include "platform/machine/scripts/input_log.h"
 
 namespace platform {
 
@@ -21,10 +21,10 @@ class RecordingPair {
   bool start(const std::string& base, std::string& error);
   // A new picture was shown.
   void shown() { gif_.shown(); }
-  // Completes the GIF and writes the script of log beside it; false with the
-  // reason, naming the file, when either cannot be written.
-  // program: the command that replays it, for the script's heading.
-  bool stop(const InputLog& log, const std::string& program, std::string& error);
+  // Completes the GIF and writes beside it the script of the run that the
+  // machine's panel gives; false with the reason, naming the file, when either
+  // cannot be written. program: the command that replays it, for the heading.
+  bool stop(const FrontPanel& machine, const std::string& program, std::string& error);
 
   bool recording() const { return gif_.recording(); }
   uint64_t started_ns() const { return started_ns_; }

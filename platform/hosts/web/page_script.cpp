@@ -1,13 +1,13 @@
 // The lesson the page opened reaches the program without files: before main
 // the page copies its file name and then its text into one buffer of the
 // program's memory, and says where the name ends; the script is then held
-// under that name for load_script.
+// under that name, where reading the script finds it.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <string>
 
-#include "platform/machine/scripts/script.h"
+#include "platform/hosts/shared/held_files.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ EMSCRIPTEN_KEEPALIVE char* sorgenti_script_buffer(unsigned bytes) {
 EMSCRIPTEN_KEEPALIVE void sorgenti_hold_script(unsigned name_bytes) {
   std::string& buffer = page_buffer();
   const size_t name_end = std::min<size_t>(name_bytes, buffer.size());
-  platform::hold_script_file(buffer.substr(0, name_end), buffer.substr(name_end));
+  platform::hold_file(buffer.substr(0, name_end), buffer.substr(name_end));
   std::string().swap(buffer);
 }
 

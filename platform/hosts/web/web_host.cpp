@@ -1,25 +1,24 @@
-// The browser host. The page's script (web/sorgenti.js) turns mouse and key
+// The browser host. The page's scripts (web/page/) turn mouse and key
 // events into calls of the exported functions below; the host queues them and
 // hands them to the machine one per poll. The rows of a frame that changed are
 // converted through the palette into an RGBA buffer that the page puts on its
-// canvas (web/sorgenti.js says when). Every wait yields to the browser through
+// canvas (web/page/frames.js says when). Every wait yields to the browser through
 // emscripten_sleep, and so does a poll when the program has not waited for a
 // while, so the page stays responsive even while the program draws as fast as
-// it can. The page's pause and speed keys work the machine's front panel. A
-// lesson or values given by the page's address play through the script player,
-// beside the user; while the program reads a line the page is told, so that a
-// touch screen can bring up its keyboard.
+// it can. The page's pause and speed keys work the machine's front panel; a
+// lesson or values given by the page's address are played by the machine; while
+// the program reads a line the page is told, so that a touch screen can bring
+// up its keyboard.
 #include <emscripten.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/device/keyboard.h"
+#include "platform/device/key_names.h"
 #include "platform/hosts/shared/gif_recorder.h"
 #include "platform/hosts/shared/input_queue.h"
 #include "platform/hosts/shared/present_converter.h"
@@ -28,8 +27,8 @@
 #include "platform/machine/scripts/input_log.h"
 #include "platform/machine/scripts/script.h"
 
-// The page's side, reached through the object that web/sorgenti.js hands to the
-// module as `page`.
+// The page's side, reached through the object that web/page/machine_calls.js
+// hands to the module as `page`.
 // clang-format off
 EM_JS(int, page_open, (), { return Module.page && Module.page.open() ? 1 : 0; });
 EM_JS(void, page_close, (), { Module.page.close(); });
@@ -45,13 +44,13 @@ EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading 
 EM_JS(void, page_record_chunk, (const uint8_t* bytes, size_t size),
       { Module.page.recordChunk(HEAPU8.subarray(bytes, bytes + size)); });
 EM_JS(void, page_record_stop, (), { Module.page.recordStop(); });
-// The program's words: its title, the stem of its files, the pause's and the
-// recording's labels.
+// The program's words: its title, the stem of its files, the pause's, the
+// recording's and the speed's labels.
 EM_JS(void, page_words, (const char* title, const char* stem, const char* paused,
-                         const char* recording), {
+                         const char* recording, const char* speed, const char* fastest), {
   if (Module.page.words) {
     Module.page.words(UTF8ToString(title), UTF8ToString(stem), UTF8ToString(paused),
-                      UTF8ToString(recording));
+                      UTF8ToString(recording), UTF8ToString(speed), UTF8ToString(fastest));
   }
 });
 // Resolves after ms (never when ms < 0), or at once when the page sends the
@@ -66,33 +65,16 @@ namespace {
 // long gives the page its turn (input, animation frames).
 constexpr double kYieldEveryMs = 12;
 
-// The program reads its devices one at a time, and every read polls: the reads
-// after the one that took an event must see it before the tab sleeps, or the
-// program would act on it only at the next event. So this many polls after an
-// event that find nothing new return at once.
-constexpr int kLooksAfterInput = 8;
-
 // A wait sleeps in steps this long at most, so a pause takes effect at once.
 constexpr double kWaitStepMs = 50;
+
+// The browser's timers are late by a few milliseconds: an idle deadline
+// closer than this is not slept for.
+constexpr uint64_t kShortestSleepNs = 2'000'000;
 
 int16_t clamp16(int v) {
   return static_cast<int16_t>(std::clamp(v, -32768, 32767));
 }
-
-// A replay in the page writes no files: its shot and record lines are gone
-// before it starts.
-class NoFiles final : public ScriptActions {
- public:
-  bool shot(const std::string&, std::string& error) override { return none(error); }
-  bool record_start(const std::string&, std::string& error) override { return none(error); }
-  bool record_stop(std::string& error) override { return none(error); }
-
- private:
-  static bool none(std::string& error) {
-    error = "the page writes no files";
-    return false;
-  }
-};
 
 // The GIF's bytes go to the page as they are finished.
 class PageSink final : public ByteSink {
@@ -105,9 +87,7 @@ class PageSink final : public ByteSink {
 
 class WebHost final : public Host {
  public:
-  WebHost(const Script* script, const ProgramWords& words) : words_(words) {
-    if (script != nullptr) script_ = *script;
-  }
+  explicit WebHost(const ProgramWords& words) : words_(words) {}
 
   const char* name() const override { return "web"; }
 
@@ -119,10 +99,8 @@ class WebHost final : public Host {
     rgba_.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0xff000000u);
     converter_.invalidate();
     last_yield_ms_ = emscripten_get_now();
-    page_words(words_.title, words_.file_stem, words_.paused, words_.recording);
-    // A replayed lesson and the input log count from here, as headless runs do.
-    if (script_ && !player_) player_.emplace(*script_, machine_ns(), presents_, false);
-    log_.begin(machine_ns(), panel() != nullptr ? panel()->speed() : 1);
+    page_words(words_.title, words_.file_stem, words_.paused, words_.recording, words_.speed,
+               words_.fastest);
     return true;
   }
 
@@ -147,36 +125,24 @@ class WebHost final : public Host {
     }
   }
 
-  // The program waits for input: once it has looked at the last event, nothing
-  // changes before the page's next one, so the tab sleeps until it comes (every
-  // wake-up unwinds and rewinds the program's stack), or until a lesson being
-  // replayed has its next step due. A frame still to be shown or events
-  // already waiting keep the wait short.
+  // The program is idle: nothing changes before the page's next event or ns,
+  // so the tab sleeps until the first of them (every wake-up unwinds and
+  // rewinds the program's stack). A deadline closer than the browser's timers
+  // can keep comes back at once.
   void idle_until(uint64_t ns) override {
-    const bool frame_waiting = screen_ != nullptr && screen_->any_dirty();
-    if (!frame_waiting && queue_.empty() && looks_since_input_ < kLooksAfterInput) {
-      ++looks_since_input_;
+    const uint64_t now = now_ns();
+    if (ns == UINT64_MAX) {
+      page_idle(-1);
+    } else if (ns > now + kShortestSleepNs) {
+      page_idle(std::ceil(static_cast<double>(ns - now) / 1e6));
+    } else {
       return;
     }
-    if (!frame_waiting && queue_.empty()) {
-      const uint64_t due = player_due_ns();
-      const uint64_t now = now_ns();
-      if (due == UINT64_MAX) {
-        page_idle(-1);
-      } else if (due > now) {
-        page_idle(std::ceil(static_cast<double>(due - now) / 1e6));
-      }
-      last_yield_ms_ = emscripten_get_now();
-      return;
-    }
-    wait_until(ns);
+    last_yield_ms_ = emscripten_get_now();
   }
 
-  // One present, one frame: counted before the conversion, as the other hosts
-  // count, so that a band with no change counts too.
   void present(const Screen& screen) override {
     screen_ = &screen;
-    ++presents_;
     const RowBand band =
         converter_.convert(screen, rgba_.data(), static_cast<size_t>(kScreenWidth));
     if (recording_) record_frame(machine_ns());
@@ -184,23 +150,16 @@ class WebHost final : public Host {
     page_present(reinterpret_cast<const uint8_t*>(rgba_.data()), band.first, band.end - 1);
   }
 
+  // The page's events come in while the program yields to the browser: a poll
+  // that has not yielded for a while gives the page its turn first.
   bool next_event(InputEvent& event) override {
     if (emscripten_get_now() - last_yield_ms_ >= kYieldEveryMs) sleep_ms(0);
-    if (keyboard_line_reading() != line_reading_) {
-      line_reading_ = !line_reading_;
-      page_line_reading(line_reading_ ? 1 : 0);
-    }
-    if (queue_.pop(event)) {
-      // The user's own press or key ends a demonstration that hands over.
-      if (player_ && player_->user_input(event)) player_.reset();
-    } else if (!player_ || !player_->next_event(machine_ns(), presents_, no_files_, event)) {
-      return false;
-    }
-    looks_since_input_ = 0;
-    // As the machine takes it; a speed is logged when the panel shows it.
-    if (event.type != InputEvent::Type::speed) log_.note(machine_ns(), event);
-    return true;
+    return queue_.pop(event);
   }
+
+  void show_line_reading(bool reading) override { page_line_reading(reading ? 1 : 0); }
+
+  bool records_input() const override { return true; }
 
   void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
 
@@ -213,17 +172,14 @@ class WebHost final : public Host {
   void show_panel(const PanelState& state) override {
     if (state.paused != paused_) page_paused(state.paused ? 1 : 0);
     paused_ = state.paused;
-    if (state.speed_changed) {
-      log_.note_speed(machine_ns(), state.speed);
-      page_speed(state.speed);
-    }
+    if (state.speed_changed) page_speed(state.speed);
   }
 
   // F10 in the page: the recording starts with the picture last shown; false
   // while nothing has been shown yet.
   bool record_start() {
     if (recording_) return true;
-    if (presents_ == 0) return false;
+    if (screen_ == nullptr) return false;
     recording_ = true;
     record_ns_ = machine_ns();
     recorder_.start(page_sink_, "the page's recording", converter_.shown_pixels(),
@@ -244,7 +200,7 @@ class WebHost final : public Host {
     const std::string heading =
         "# " + script_name + ": a run recorded in the page. Replayed, it " + "writes " + gif_name +
         " again:\n#   SORGENTI_SCRIPT=" + script_name + " " + program + "\n";
-    return script_of_log(log_, record_ns_, now, gif_name, heading);
+    return panel() != nullptr ? panel()->recorded_script(record_ns_, gif_name, heading) : "";
   }
 
   double machine_seconds() {
@@ -255,22 +211,7 @@ class WebHost final : public Host {
   FrontPanel* front_panel() const { return panel(); }
 
  private:
-  uint64_t machine_ns() {
-    const uint64_t now = now_ns();
-    return panel() != nullptr ? panel()->machine_time(now) : now;
-  }
-
-  // When the lesson being replayed has its next step, on the host's clock;
-  // UINT64_MAX when only the user can change anything (also while paused: the
-  // lesson's time stands still).
-  uint64_t player_due_ns() {
-    if (!player_ || (panel() != nullptr && panel()->paused())) return UINT64_MAX;
-    const uint64_t due = player_->due_ns(presents_);
-    if (due == UINT64_MAX) return due;
-    const uint64_t now = now_ns();
-    const uint64_t machine = machine_ns();
-    return due <= machine ? now : now + (due - machine);
-  }
+  uint64_t machine_ns() const { return panel() != nullptr ? panel()->machine_time() : 0; }
 
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
 
@@ -294,13 +235,6 @@ class WebHost final : public Host {
   bool paused_ = false;
   unsigned tone_hz_ = 0;
   ProgramWords words_;
-  std::optional<Script> script_;  // a lesson to replay from open()
-  std::optional<ScriptPlayer> player_;
-  NoFiles no_files_;
-  uint64_t presents_ = 0;
-  InputLog log_;
-  int looks_since_input_ = 0;  // polls that found nothing new since the last event
-  bool line_reading_ = false;  // as the page was last told
   bool recording_ = false;
   uint64_t record_ns_ = 0;
   PageSink page_sink_;
@@ -316,9 +250,9 @@ void queue(const InputEvent& e) {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(const Script* script, const ProgramWords& words,
-                                       const std::string&, std::string&) {
-  auto host = std::make_unique<WebHost>(script, words);
+std::unique_ptr<Host> make_window_host(const ProgramWords& words, const WindowOptions&,
+                                       std::string&) {
+  auto host = std::make_unique<WebHost>(words);
   current = host.get();
   return host;
 }
@@ -353,9 +287,13 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_text(unsigned code_point) {
   }
 }
 
-// Enter, Backspace, Tab and Escape.
+// A named key with a character code (Enter, Backspace, Tab, Escape), as the
+// keyboard's table gives them (page_keys.cpp).
 EMSCRIPTEN_KEEPALIVE void sorgenti_control(int code) {
-  if (code != 13 && code != 8 && code != 9 && code != 27) return;
+  if (code < 0 || code > 255 ||
+      platform::key_by_code(platform::KeyKind::character, static_cast<uint8_t>(code)) == nullptr) {
+    return;
+  }
   platform::InputEvent e;
   e.type = platform::InputEvent::Type::key;
   e.code = static_cast<uint8_t>(code);

@@ -1,36 +1,26 @@
 #include "platform/machine/scripts/demonstrations.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/decimal.h"
 #include "platform/machine/scripts/lesson_texts.h"
 
 namespace platform {
 namespace {
+
+// A value as the program's entry takes it ("-12.5"), or with a decimal comma.
+constexpr DecimalForm kValue{/*minus=*/true, /*comma=*/true, /*blanks_around=*/false};
 
 bool shows_only(const ScriptCommand& c) {
   return c.kind == ScriptCommand::Kind::wait || c.kind == ScriptCommand::Kind::frames ||
          c.kind == ScriptCommand::Kind::input;
 }
 
-// "-12.5", "0,4", "3": the number as the entry field takes it, or empty.
-std::string typed_number(std::string_view text) {
-  std::string typed;
-  size_t i = 0;
-  if (i < text.size() && text[i] == '-') typed += text[i++];
-  const auto digits = [&] {
-    const size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') typed += text[i++];
-    return i > start;
-  };
-  if (!digits()) return "";
-  if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-    typed += '.';
-    ++i;
-    if (!digits()) return "";
-  }
-  return i == text.size() ? typed : "";
+std::string move_to(ScreenPoint p) {
+  return "move " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
 }
 
 }  // namespace
@@ -59,7 +49,8 @@ bool lesson_script(const std::string& name, Script& out, std::string& error) {
   return true;
 }
 
-bool values_script(const std::string& values, Script& out, std::string& error) {
+bool values_script(const std::string& values, ScreenPoint entry_button, ScreenPoint start_button,
+                   Script& out, std::string& error) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     const size_t stop = std::min(values.find(';', start), values.size());
@@ -69,17 +60,18 @@ bool values_script(const std::string& values, Script& out, std::string& error) {
   }
   std::string typed;
   for (const std::string_view part : parts) {
-    const std::string number = typed_number(part);
-    if (number.empty() || parts.size() != 4) {
+    const std::optional<std::string> number = decimal_text(part, kValue);
+    if (!number || parts.size() != 4) {
       error = "\"" + values +
               "\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 between semicolons)";
       return false;
     }
-    typed += number + "\\n";
+    typed += *number + "\\n";
   }
-  // NUOVA ONDA, the four values, DISEGNA ONDA: the lessons' own steps.
-  const std::string text = "wait 300\nmove 60 50\npress left\nwait 50\nrelease left\ntype " +
-                           typed + "\nwait 200\nmove 70 90\npress left\nwait 50\nrelease left\n";
+  // The entry's button, the four values, the start's button: the lessons' own steps.
+  const std::string text = "wait 300\n" + move_to(entry_button) +
+                           "press left\nwait 50\nrelease left\ntype " + typed + "\nwait 200\n" +
+                           move_to(start_button) + "press left\nwait 50\nrelease left\n";
   if (!parse_script(text, "values", out, error)) return false;
   out.hands_over = true;
   return true;

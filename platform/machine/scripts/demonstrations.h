@@ -15,9 +15,11 @@ bool lesson_script(const std::string& name, Script& out, std::string& error);
 
 // "V;A;T;O" (source velocity, acceleration, time between emissions, wave
 // velocity): each an optional minus, digits and an optional fraction after a
-// point or a comma, which is typed as a point. The script opens NUOVA ONDA,
-// types the four values and presses DISEGNA ONDA. False with a one-line reason
-// when values is not four such numbers.
-bool values_script(const std::string& values, Script& out, std::string& error);
+// point or a comma, which is typed as a point. The script presses at
+// entry_button (the program's button that asks for the values), types the four
+// values and presses at start_button (the button that starts the run). False
+// with a one-line reason when values is not four such numbers.
+bool values_script(const std::string& values, ScreenPoint entry_button, ScreenPoint start_button,
+                   Script& out, std::string& error);
 
 }  // namespace platform

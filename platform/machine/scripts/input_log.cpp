@@ -1,6 +1,5 @@
 #include "platform/machine/scripts/input_log.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,22 +11,7 @@
 namespace platform {
 namespace {
 
-constexpr uint64_t kMsNs = 1'000'000;
 constexpr const char* kButtons[] = {"left", "right", "middle"};
-
-void append_utf8(std::string& s, char32_t cp) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    // Code page 437 lies within the first plane.
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // The script line of one input; a comment for a key no line can give.
 std::string line_of(const InputEvent& e) {
@@ -74,13 +58,6 @@ void InputLog::note(uint64_t at_ns, const InputEvent& event) {
   entries_.push_back({at_ns, event});
 }
 
-void InputLog::note_speed(uint64_t at_ns, double speed) {
-  InputEvent e;
-  e.type = InputEvent::Type::speed;
-  e.speed = speed;
-  note(at_ns, e);
-}
-
 std::string speed_word(double speed) {
   // The fewest decimals that read back the same; the program keeps the C locale.
   char text[64];
@@ -91,22 +68,39 @@ std::string speed_word(double speed) {
   return text;
 }
 
+namespace {
+
+// The seconds of an `at` line: every nanosecond, so that a replay hands each
+// input to the program at the poll it was handed at.
+std::string instant(uint64_t since_ns) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu.%09llu",
+                static_cast<unsigned long long>(since_ns / 1'000'000'000),
+                static_cast<unsigned long long>(since_ns % 1'000'000'000));
+  return text;
+}
+
+}  // namespace
+
 std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop_ns,
                           const std::string& gif_name, const std::string& heading) {
   std::string out = heading;
-  // Waits are whole milliseconds from the start, so their rounding never adds up.
-  uint64_t written_ms = 0;
-  const auto wait_until = [&](uint64_t at_ns) {
+  // Each line comes at the machine's time it was handed at, counted from the
+  // start: an `at` line before it when that time moved on.
+  bool written = false;
+  uint64_t written_ns = 0;
+  const auto at = [&](uint64_t at_ns) {
     const uint64_t since = at_ns > log.origin_ns() ? at_ns - log.origin_ns() : 0;
-    const uint64_t ms = (since + kMsNs / 2) / kMsNs;
-    if (ms > written_ms) out += "wait " + std::to_string(ms - written_ms) + '\n';
-    written_ms = std::max(written_ms, ms);
+    if (written && since <= written_ns) return;
+    out += "at " + instant(since) + '\n';
+    written = true;
+    written_ns = since;
   };
   out += "# What brought the program to where it stood when the recording began.\n";
   if (log.first_speed() != 1) out += "speed " + speed_word(log.first_speed()) + '\n';
   bool recording = false;
   const auto begin_recording = [&] {
-    wait_until(record_ns);
+    at(record_ns);
     out += "# The recording.\nrecord " + gif_name + '\n';
     recording = true;
   };
@@ -114,11 +108,11 @@ std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop
     if (entry.at_ns > stop_ns) break;
     if (!recording && entry.at_ns >= record_ns) begin_recording();
     if (entry.event.type == InputEvent::Type::quit) continue;
-    wait_until(entry.at_ns);
+    at(entry.at_ns);
     out += line_of(entry.event) + '\n';
   }
   if (!recording) begin_recording();
-  wait_until(stop_ns);
+  at(stop_ns);
   out += "record stop\n";
   return out;
 }

@@ -1,6 +1,7 @@
-// Every input a host has handed to the machine, in machine time, and the
-// speeds it ran at: what a recording's script needs to bring a replay to where
-// the run stood when the recording began, and to go on as the user did.
+// Every input the machine has handed to the program, at the machine's time,
+// and the speeds it ran at: what a recording's script needs to bring a replay
+// to where the run stood when the recording began, and to go on as the user
+// did.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ class InputLog {
   // The log starts at the machine's power-on, at machine time origin_ns.
   void begin(uint64_t origin_ns, double speed);
   void note(uint64_t at_ns, const InputEvent& event);
-  void note_speed(uint64_t at_ns, double speed);
 
   uint64_t origin_ns() const { return origin_ns_; }
   double first_speed() const { return first_speed_; }
@@ -33,9 +33,10 @@ class InputLog {
   std::vector<LoggedInput> entries_;
 };
 
-// The input script of a log: its input up to stop_ns with its waits, `speed`
-// lines where the speed changed, and `record GIF` … `record stop` around the
-// span from record_ns to stop_ns.
+// The input script of a log: its input up to stop_ns, each line after an `at`
+// line with the machine's time it was handed at (to the nanosecond, from the
+// log's start), `speed` lines where the speed changed, and `record GIF` …
+// `record stop` around the span from record_ns to stop_ns.
 std::string script_of_log(const InputLog& log, uint64_t record_ns, uint64_t stop_ns,
                           const std::string& gif_name, const std::string& heading);
 

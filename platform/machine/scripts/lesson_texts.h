@@ -8,11 +8,12 @@
 namespace platform {
 
 struct LessonText {
-  std::string_view name;  // the file's name without .script
+  std::string_view name;   // the file's name without .script
+  std::string_view title;  // from its "# lesson N: TITLE" line
   std::string_view text;
 };
 
-// In the order of their file names.
+// In the order of the N of their "# lesson N: TITLE" lines.
 const std::vector<LessonText>& lesson_texts();
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/device/keyboard.h"
+#include "platform/device/key_names.h"
 #include "platform/device/screen.h"
 #include "platform/machine/scripts/script.h"
 #include "platform/machine/scripts/script_reading.h"
@@ -14,41 +14,6 @@ namespace platform {
 namespace {
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-struct NamedKey {
-  const char* name;
-  InputEvent::Type type;
-  uint8_t code;
-};
-
-constexpr NamedKey kKeys[] = {
-    {"up", InputEvent::Type::special_key, kScanUp},
-    {"down", InputEvent::Type::special_key, kScanDown},
-    {"left", InputEvent::Type::special_key, kScanLeft},
-    {"right", InputEvent::Type::special_key, kScanRight},
-    {"enter", InputEvent::Type::key, 13},
-    {"escape", InputEvent::Type::key, 27},
-    {"backspace", InputEvent::Type::key, 8},
-    {"tab", InputEvent::Type::key, 9},
-    {"f1", InputEvent::Type::special_key, kScanF1},
-    {"f2", InputEvent::Type::special_key, kScanF1 + 1},
-    {"f3", InputEvent::Type::special_key, kScanF1 + 2},
-    {"f4", InputEvent::Type::special_key, kScanF1 + 3},
-    {"f5", InputEvent::Type::special_key, kScanF1 + 4},
-    {"f6", InputEvent::Type::special_key, kScanF1 + 5},
-    {"f7", InputEvent::Type::special_key, kScanF1 + 6},
-    {"f8", InputEvent::Type::special_key, kScanF1 + 7},
-    {"f9", InputEvent::Type::special_key, kScanF1 + 8},
-    {"f10", InputEvent::Type::special_key, kScanF1 + 9},
-    {"f11", InputEvent::Type::special_key, kScanF11},
-    {"f12", InputEvent::Type::special_key, kScanF12},
-    {"home", InputEvent::Type::special_key, kScanHome},
-    {"end", InputEvent::Type::special_key, kScanEnd},
-    {"pageup", InputEvent::Type::special_key, kScanPageUp},
-    {"pagedown", InputEvent::Type::special_key, kScanPageDown},
-    {"insert", InputEvent::Type::special_key, kScanInsert},
-    {"delete", InputEvent::Type::special_key, kScanDelete},
-};
 
 constexpr const char* kButtons[] = {"left", "right", "middle"};
 
@@ -127,6 +92,15 @@ bool read_wait(const Line& line, Reading&, ScriptCommand& c, std::string& error)
   return read_count(line, c, error, "milliseconds");
 }
 
+bool read_at(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
+  if (line.args.size() != 1 || !parse_instant(line.args[0], c.count)) {
+    error = "at needs the seconds since the start, to the nanosecond (0.5, 12.000250000)";
+    return false;
+  }
+  c.kind = ScriptCommand::Kind::at;
+  return true;
+}
+
 bool read_frames(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
   c.kind = ScriptCommand::Kind::frames;
   return read_count(line, c, error, "frames");
@@ -160,18 +134,43 @@ bool read_button(const Line& line, Reading&, ScriptCommand& c, std::string& erro
   return false;
 }
 
-bool read_key(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
-  for (const NamedKey& k : kKeys) {
-    if (line.args.size() == 1 && line.args[0] == k.name) {
-      c.kind = ScriptCommand::Kind::input;
-      c.events.push_back(key_event(k.type, k.code));
-      return true;
-    }
+InputEvent event_of(const NamedKey& k) {
+  return key_event(k.kind == KeyKind::scan ? InputEvent::Type::special_key : InputEvent::Type::key,
+                   k.code);
+}
+
+bool is_function_key(const char* name) {
+  return name[0] == 'f' && name[1] >= '0' && name[1] <= '9';
+}
+
+// The names a `key` line takes, in the table's order; a run of function keys
+// as "f1 to f12".
+std::string key_words() {
+  std::vector<const char*> names;
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.script_name != nullptr) names.push_back(k.script_name);
   }
-  error =
-      "key needs one of up, down, left, right, enter, escape, backspace, tab, f1 to f12, "
-      "home, end, pageup, pagedown, insert, delete";
-  return false;
+  std::string words;
+  for (size_t i = 0; i < names.size();) {
+    size_t end = i + 1;
+    while (is_function_key(names[i]) && end < names.size() && is_function_key(names[end])) ++end;
+    if (!words.empty()) words += ", ";
+    words += names[i];
+    if (end - i > 1) words += std::string(" to ") + names[end - 1];
+    i = end;
+  }
+  return words;
+}
+
+bool read_key(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
+  const NamedKey* k = line.args.size() == 1 ? key_by_script_name(line.args[0]) : nullptr;
+  if (k == nullptr) {
+    error = "key needs one of " + key_words();
+    return false;
+  }
+  c.kind = ScriptCommand::Kind::input;
+  c.events.push_back(event_of(*k));
+  return true;
 }
 
 // A file name with a NUL or another control character would name another file
@@ -247,10 +246,10 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"wait", read_wait},    {"frames", read_frames},  {"move", read_move},
-    {"press", read_button}, {"release", read_button}, {"key", read_key},
-    {"type", read_type},    {"shot", read_shot},      {"record", read_record},
-    {"end", read_end},      {"speed", read_speed},
+    {"wait", read_wait},     {"at", read_at},        {"frames", read_frames},
+    {"move", read_move},     {"press", read_button}, {"release", read_button},
+    {"key", read_key},       {"type", read_type},    {"shot", read_shot},
+    {"record", read_record}, {"end", read_end},      {"speed", read_speed},
 };
 
 Line split(const std::string& text) {
@@ -331,10 +330,13 @@ void skip_script_files(Script& script) {
 }
 
 const char* script_key_name(const InputEvent& key) {
-  for (const NamedKey& k : kKeys) {
-    if (k.type == key.type && k.code == key.code) return k.name;
+  if (key.type != InputEvent::Type::key && key.type != InputEvent::Type::special_key) {
+    return nullptr;
   }
-  return nullptr;
+  const KeyKind kind =
+      key.type == InputEvent::Type::special_key ? KeyKind::scan : KeyKind::character;
+  const NamedKey* k = key_by_code(kind, key.code);
+  return k != nullptr ? k->script_name : nullptr;
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// Reading a script file: from the disk, or from the text a host without files
-// holds under its name.
+// Reading a script file: from the disk, or from the text a host without a disk
+// holds under its name (held_files.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/hosts/shared/held_files.h"
 #include "platform/machine/scripts/script.h"
 
 namespace platform {
@@ -25,28 +26,12 @@ bool too_long(const std::string& file_name, std::string& error) {
   return false;
 }
 
-struct HeldScript {
-  std::string file_name;
-  std::string text;
-  bool held = false;
-};
-
-HeldScript& held_script() {
-  static HeldScript held;
-  return held;
-}
-
 }  // namespace
 
-void hold_script_file(const std::string& file_name, std::string text) {
-  held_script() = HeldScript{file_name, std::move(text), true};
-}
-
 bool load_script(const std::string& file_name, Script& out, std::string& error) {
-  const HeldScript& held = held_script();
-  if (held.held && held.file_name == file_name) {
-    if (held.text.size() > kMaxScriptBytes) return too_long(file_name, error);
-    return parse_script(held.text, file_name, out, error);
+  if (const std::string* held = held_file(file_name)) {
+    if (held->size() > kMaxScriptBytes) return too_long(file_name, error);
+    return parse_script(*held, file_name, out, error);
   }
   const int fd = ::open(file_name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return cannot_read(file_name, error);

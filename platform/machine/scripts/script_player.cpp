@@ -1,9 +1,9 @@
-// The input script player: the commands of a script carried out on a host's
-// time line.
+// The input script player: the commands of a script carried out on the
+// machine's time line.
+#include "platform/machine/scripts/script_player.h"
+
 #include <cstdio>
 #include <string>
-
-#include "platform/machine/scripts/script.h"
 
 namespace platform {
 namespace {
@@ -16,7 +16,7 @@ constexpr uint64_t kStillScreenNs = 3600ull * 1'000'000'000;
 
 ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
                            bool quit_at_last_line)
-    : script_(std::move(script)), quit_at_last_line_(quit_at_last_line) {
+    : script_(std::move(script)), start_ns_(start_ns), quit_at_last_line_(quit_at_last_line) {
   next_ = 0;
   if (!finished()) {
     // The first command is reached at the start.
@@ -31,6 +31,7 @@ void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
   if (finished()) return;
   const ScriptCommand& c = script_.commands[next_];
   if (c.kind == ScriptCommand::Kind::wait) due_ns_ = now_ns + c.count * 1'000'000;
+  if (c.kind == ScriptCommand::Kind::at) due_ns_ = start_ns_ + c.count;
   if (c.kind == ScriptCommand::Kind::frames) {
     due_frames_ = frames + c.count;
     frames_seen_ = frames;
@@ -51,13 +52,14 @@ bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, 
   return true;
 }
 
-bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActions& actions,
+bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const ScriptFiles& files,
                               InputEvent& event) {
   std::string error;
   while (!finished()) {
     const ScriptCommand& c = script_.commands[next_];
     switch (c.kind) {
       case ScriptCommand::Kind::wait:
+      case ScriptCommand::Kind::at:
         if (now_ns < due_ns_) return false;
         break;
       case ScriptCommand::Kind::frames:
@@ -75,13 +77,13 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, ScriptActi
         if (event_index_ >= c.events.size()) advance(now_ns, frames_shown);
         return true;
       case ScriptCommand::Kind::shot:
-        if (!actions.shot(c.path, error)) return fail(c, error, event);
+        if (!files({FileRequest::Kind::shot, c.path}, error)) return fail(c, error, event);
         break;
       case ScriptCommand::Kind::record:
-        if (!actions.record_start(c.path, error)) return fail(c, error, event);
+        if (!files({FileRequest::Kind::record, c.path}, error)) return fail(c, error, event);
         break;
       case ScriptCommand::Kind::record_stop:
-        if (!actions.record_stop(error)) return fail(c, error, event);
+        if (!files({FileRequest::Kind::record_stop, {}}, error)) return fail(c, error, event);
         break;
       case ScriptCommand::Kind::speed:
         event = InputEvent{};
@@ -112,6 +114,7 @@ uint64_t ScriptPlayer::due_ns(uint64_t frames_shown) const {
   const ScriptCommand& c = script_.commands[next_];
   switch (c.kind) {
     case ScriptCommand::Kind::wait:
+    case ScriptCommand::Kind::at:
       return due_ns_;
     case ScriptCommand::Kind::frames:
       if (frames_shown >= due_frames_ || frames_shown != frames_seen_) return 0;

@@ -20,6 +20,9 @@ bool has_control(const std::string& s);
 bool parse_count(const std::string& word, uint64_t& value);
 // A decimal number 0 or more, digits with at most one point: 2, 0.5, 0.015625.
 bool parse_speed(const std::string& word, double& value);
+// Seconds 0 to 2^32 − 1, with at most nine decimals after a point: the
+// nanoseconds of an `at` line.
+bool parse_instant(const std::string& word, uint64_t& ns);
 // A whole number 0 to limit − 1.
 bool parse_coordinate(const std::string& word, int limit, int16_t& value);
 

@@ -2,6 +2,7 @@
 // gives.
 #include <string>
 
+#include "platform/device/cp437.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/machine/scripts/script_reading.h"
 
@@ -86,26 +87,6 @@ int key_code_of(char32_t u) {
   return code ? *code : -1;
 }
 
-std::string utf8_of(char32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (cp >> 18));
-    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // The bytes of U+FFFD end at text[i]: the decoder gives that character for a
 // malformed sequence as well, and only this tells the two apart.
 bool ends_replacement_character(const std::string& text, size_t i) {
@@ -126,7 +107,9 @@ bool parse_text(const std::string& text, std::vector<InputEvent>& keys, std::str
     }
     const int code = key_code_of(u);
     if (code < 0) {
-      error = "type: no key gives \"" + shown(utf8_of(u)) + "\"";
+      std::string character;
+      append_utf8(character, u);
+      error = "type: no key gives \"" + shown(character) + "\"";
     } else {
       keys.push_back(key_event(InputEvent::Type::key, static_cast<uint8_t>(code)));
     }

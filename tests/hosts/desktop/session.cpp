@@ -214,112 +214,27 @@ bool Xserver::screenshot(unsigned long window, const std::string& path) {
                " >/dev/null 2>&1") == 0;
 }
 
+namespace {
+
+RunStart desktop_start(const std::vector<std::string>& environment, const std::string& folder) {
+  RunStart start;
+  start.environment = environment;
+  start.folder = folder;
+  std::string leaks = std::string(__FILE__);
+  leaks = leaks.substr(0, leaks.rfind('/') + 1) + "lsan.supp";
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  start.environment.push_back(
+      "LSAN_OPTIONS=" +
+      (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
+      "print_suppressions=0:suppressions=" + leaks);
+  return start;
+}
+
+}  // namespace
+
 Process::Process(const std::string& binary, const std::vector<std::string>& environment,
-                 const std::string& folder) {
-  int out[2], err[2];
-  if (pipe(out) != 0) return;
-  if (pipe(err) != 0) {
-    ::close(out[0]);
-    ::close(out[1]);
-    return;
-  }
-  pid_ = fork();
-  if (pid_ == 0) {
-    const int null = open("/dev/null", O_RDONLY);
-    dup2(null, 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    for (int fd : {out[0], out[1], err[0], err[1], null}) ::close(fd);
-    for (const std::string& change : environment) {
-      const size_t eq = change.find('=');
-      if (eq == std::string::npos) {
-        unsetenv(change.c_str());
-      } else {
-        setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
-      }
-    }
-    // Leaks of libraries below SDL are not the program's (sanitizer builds).
-    std::string leaks = std::string(__FILE__);
-    leaks = leaks.substr(0, leaks.rfind('/') + 1) + "lsan.supp";
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    leaks = (lsan != nullptr && *lsan != '\0' ? std::string(lsan) + ":" : std::string()) +
-            "print_suppressions=0:suppressions=" + leaks;
-    setenv("LSAN_OPTIONS", leaks.c_str(), 1);
-    if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  ::close(out[1]);
-  ::close(err[1]);
-  out_ = out[0];
-  err_ = err[0];
-}
-
-Process::~Process() {
-  if (pid_ > 0 && !ended_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status_, 0);
-  }
-  if (out_ >= 0) ::close(out_);
-  if (err_ >= 0) ::close(err_);
-}
-
-void Process::read_some(int timeout_ms) {
-  pollfd p[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
-  if (poll(p, 2, timeout_ms) <= 0) return;
-  char buffer[1024];
-  if ((p[0].revents & (POLLIN | POLLHUP)) != 0) {
-    const ssize_t n = read(out_, buffer, sizeof buffer);
-    if (n > 0) {
-      partial_.append(buffer, static_cast<size_t>(n));
-      size_t eol = 0;
-      while ((eol = partial_.find('\n')) != std::string::npos) {
-        lines_.push_back(partial_.substr(0, eol));
-        partial_.erase(0, eol + 1);
-      }
-    }
-  }
-  if ((p[1].revents & (POLLIN | POLLHUP)) != 0) {
-    const ssize_t n = read(err_, buffer, sizeof buffer);
-    if (n > 0) errors_.append(buffer, static_cast<size_t>(n));
-  }
-}
-
-bool Process::next_line(const std::string& prefix, int timeout_ms, std::string* line) {
-  const auto start = Clock::now();
-  for (;;) {
-    while (taken_ < lines_.size()) {
-      const std::string& l = lines_[taken_++];
-      if (l.rfind(prefix, 0) != 0) continue;
-      if (line != nullptr) *line = l;
-      return true;
-    }
-    const int left = timeout_ms - elapsed_ms(start);
-    if (left <= 0) return false;
-    read_some(std::min(left, 50));
-  }
-}
-
-bool Process::wait(int timeout_ms, int& status) {
-  const auto start = Clock::now();
-  while (!ended_) {
-    read_some(0);
-    const pid_t r = waitpid(pid_, &status_, WNOHANG);
-    if (r == pid_) {
-      ended_ = true;
-      break;
-    }
-    if (elapsed_ms(start) >= timeout_ms) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  for (int i = 0; i < 20; ++i) read_some(0);  // what was written before the end
-  status = status_;
-  return true;
-}
-
-void Process::signal(int sig) {
-  if (pid_ > 0 && !ended_) kill(pid_, sig);
-}
+                 const std::string& folder)
+    : ProgramRun(binary, desktop_start(environment, folder)) {}
 
 TempFolder::TempFolder() {
   char pattern[] = "/tmp/sorgenti-desktop-XXXXXX";

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace desktop_test {
 
 // The command line tools the tests use; empty when all are installed, else the
@@ -55,37 +57,13 @@ class Xserver {
   void* display_ = nullptr;  // Display*
 };
 
-// A program run: environment changes ("NAME=value" sets, "NAME" removes), its
-// working folder, standard input closed, standard output and error read.
-class Process {
+// A run of the program or the probe (tests/support/program_run.h), its leak
+// checker told of the leaks of the libraries below SDL, which are not the
+// program's (sanitizer builds).
+class Process : public ProgramRun {
  public:
   Process(const std::string& binary, const std::vector<std::string>& environment,
           const std::string& folder);
-  ~Process();
-  Process(const Process&) = delete;
-  Process& operator=(const Process&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  // Waits for the next output line that starts with prefix; true with it in line.
-  bool next_line(const std::string& prefix, int timeout_ms, std::string* line = nullptr);
-  // Every line of standard output read so far, and standard error as a whole.
-  const std::vector<std::string>& lines() const { return lines_; }
-  const std::string& errors() const { return errors_; }
-  // Waits for the program to end; true with its wait status.
-  bool wait(int timeout_ms, int& status);
-  void signal(int sig);
-
- private:
-  void read_some(int timeout_ms);
-
-  pid_t pid_ = -1;
-  int out_ = -1, err_ = -1;
-  std::string partial_;
-  size_t taken_ = 0;  // lines already handed out by next_line
-  std::vector<std::string> lines_;
-  std::string errors_;
-  bool ended_ = false;
-  int status_ = 0;
 };
 
 // A fresh empty folder, removed with what is in it when this goes away.

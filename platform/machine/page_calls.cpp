@@ -1,0 +1,56 @@
+// What the browser page asks the machine before it starts the program: the
+// lessons to list, and whether the lesson or the values its address names
+// would start, by the very checks boot makes of SORGENTI_LESSON and
+// SORGENTI_VALUES. Each answer is a C string that holds until the next call.
+// The page calls them before the program's static objects are made, so they
+// use none.
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE
+#endif
+
+#include <string>
+
+#include "platform/machine/boot.h"
+#include "platform/machine/scripts/demonstrations.h"
+
+namespace {
+
+const char* answer(std::string text) {
+  static std::string kept;
+  kept = std::move(text);
+  return kept.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// One line a lesson, its name and its title between them a tab.
+EMSCRIPTEN_KEEPALIVE const char* sorgenti_lessons() {
+  std::string list;
+  for (const platform::Lesson& l : platform::lessons()) {
+    list.append(l.name).append("\t").append(l.title).append("\n");
+  }
+  return answer(std::move(list));
+}
+
+// Empty when SORGENTI_LESSON=name would play; else boot's line about it.
+EMSCRIPTEN_KEEPALIVE const char* sorgenti_check_lesson(const char* name) {
+  platform::Script script;
+  std::string error;
+  if (platform::lesson_script(name, script, error)) return answer("");
+  return answer("SORGENTI_LESSON: " + error);
+}
+
+// Empty when SORGENTI_VALUES=values would play; else boot's line about it.
+// Where the script would press does not change what it accepts.
+EMSCRIPTEN_KEEPALIVE const char* sorgenti_check_values(const char* values) {
+  platform::Script script;
+  std::string error;
+  if (platform::values_script(values, {}, {}, script, error)) return answer("");
+  return answer("SORGENTI_VALUES: " + error);
+}
+
+}  // extern "C"

@@ -1,0 +1,58 @@
+// What the browser page asks the machine before the program starts: the
+// lessons to list, and whether its address's lesson or values would start,
+// answered with the line boot itself would say (script_boot_test checks those
+// lines against the program's own start).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/machine/scripts/lesson_texts.h"
+
+extern "C" {
+const char* sorgenti_lessons();
+const char* sorgenti_check_lesson(const char* name);
+const char* sorgenti_check_values(const char* values);
+}
+
+namespace {
+
+TEST(PageCalls, ListEveryCompiledInLessonWithItsTitleInOrder) {
+  std::string wanted;
+  for (const auto& t : platform::lesson_texts()) {
+    ASSERT_FALSE(t.title.empty()) << t.name;
+    wanted.append(t.name).append("\t").append(t.title).append("\n");
+  }
+  EXPECT_EQ(sorgenti_lessons(), wanted);
+  EXPECT_EQ(wanted.rfind("at_rest\tSorgente ferma\n", 0), 0u) << "the teaching order";
+}
+
+TEST(PageCalls, CheckAsBootDoes) {
+  struct Case {
+    const char* (*check)(const char*);
+    const char* given;
+    const char* said;  // empty: it would start
+  } cases[] = {
+      {sorgenti_check_lesson, "at_rest", ""},
+      {sorgenti_check_lesson, "accelerating", ""},
+      {sorgenti_check_lesson, "at_rset",
+       "SORGENTI_LESSON: no lesson called \"at_rset\" (at_rest, slower_than_wave, "
+       "faster_than_wave, accelerating)"},
+      {sorgenti_check_lesson, "",
+       "SORGENTI_LESSON: no lesson called \"\" (at_rest, "
+       "slower_than_wave, faster_than_wave, accelerating)"},
+      {sorgenti_check_values, "1;0;1;2", ""},
+      {sorgenti_check_values, "0,5;-1;0.25;10", ""},
+      {sorgenti_check_values, "1;2;3",
+       "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
+       "between semicolons)"},
+      {sorgenti_check_values, "1;2;x;4",
+       "SORGENTI_VALUES: \"1;2;x;4\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
+       "between semicolons)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(std::string(c.check(c.given)), c.said);
+  }
+}
+
+}  // namespace
