@@ -128,6 +128,11 @@ class Host {
   // The host's next input event (pointer moves, buttons, keys), if any: only
   // what the user did, translated. Called at most once per poll of the program.
   virtual bool next_event(InputEvent& event) = 0;
+  // The machine is where it takes its input: at every poll, after the poll's
+  // picture, and again and again while it is paused. What a host does at a
+  // moment of the run that a replay must find again (its user's recording
+  // starting or stopping) it does here.
+  virtual void input_point() {}
 
   virtual void set_pointer_visible(bool visible) = 0;
   // A replayed script moved the program's pointer: a host whose pointer is the

@@ -43,7 +43,7 @@
     // chunks: the GIF's finished parts while a recording runs, kept as Blobs
     // outside the module's memory and the script's heap.
     const state = { paused: false, chunks: null, gif: null, gifName: '', script: null, ticker: 0,
-                    note: '', over: false };
+                    note: '', over: false, stopping: false };
     const lesson = takeOpenedLesson();
 
     function elapsed() {
@@ -62,8 +62,17 @@
       if (state.chunks) state.chunks.push(new Blob([bytes]));
     };
     page.recordStop = () => {
-      state.gif = new Blob(state.chunks, { type: 'image/gif' });
+      state.gif = new Blob(state.chunks || [], { type: 'image/gif' });
       state.chunks = null;
+    };
+    // The machine stops a recording at its next point of input, where a replay
+    // stops it too; then the GIF downloads and its script can be had.
+    page.recordScript = (text) => {
+      state.stopping = false;
+      download(state.gif, state.gifName);
+      state.script = new Blob([text], { type: 'text/plain' });
+      buttons.script.disabled = false;
+      show();
     };
 
     const shown = (recording) => {
@@ -72,7 +81,7 @@
     };
     function toggle() {
       const m = machine();
-      if (state.over || !m || !m._sorgenti_record_start) return;
+      if (state.over || state.stopping || !m || !m._sorgenti_record_start) return;
       if (!state.chunks) {
         state.gifName = stampedName(words.stem, '.gif');
         state.chunks = [];
@@ -85,18 +94,16 @@
         show();
         return;
       }
-      // The GIF's name goes into the machine's buffer for it, the script comes back.
+      // The GIF's name goes into the machine's buffer for it.
       const name = new TextEncoder().encode(state.gifName);
       const buffer = m._sorgenti_name_buffer();
       m.HEAPU8.set(name.subarray(0, 255), buffer);
       m.HEAPU8[buffer + Math.min(name.length, 255)] = 0;
-      const text = m.textAt(m._sorgenti_record_stop());
+      state.stopping = true;
+      m._sorgenti_record_stop();
       clearInterval(state.ticker);
       shown(false);
       show();
-      download(state.gif, state.gifName);
-      state.script = new Blob([text], { type: 'text/plain' });
-      buttons.script.disabled = false;
     }
     buttons.script.disabled = true;
     buttons.script.addEventListener('click', () => {

@@ -67,13 +67,14 @@ void check_power() {
 
 // Nothing moves while paused: the host keeps its screen and its keys alive,
 // and input other than the panel's waits with the host. The machine's time
-// stands still meanwhile.
+// stands still meanwhile, at the poll's point of input.
 void hold_while_paused(Host& h) {
   front_panel().apply_pause();
   check_power();
   if (!front_panel().paused()) return;
   while (front_panel().paused()) {
     h.idle_until(UINT64_MAX);
+    h.input_point();
     front_panel().apply_pause();
     check_power();
   }
@@ -106,6 +107,7 @@ void dispatch(const InputEvent& e) {
 // At most one input event: the panel's new speed, else the user's or the
 // script's. True when one came.
 bool take_event(Host& h) {
+  h.input_point();
   hold_while_paused(h);
   InputEvent e;
   if (front_panel().take_speed_change(e.speed)) {
@@ -117,15 +119,6 @@ bool take_event(Host& h) {
   poll_.looks_since_input = 0;
   dispatch(e);
   return true;
-}
-
-// The host's clock reaches the machine's time, the pause held meanwhile.
-void catch_up_held(Host& h) {
-  for (;;) {
-    hold_while_paused(h);
-    catch_up(h);
-    if (!front_panel().paused()) return;
-  }
 }
 
 // The machine's time at which the next thing is due while nothing else
@@ -165,7 +158,7 @@ void poll_point() {
   Host* h = host();
   if (h == nullptr) return;
   const bool drew = charge_pixels();
-  catch_up_held(*h);
+  catch_up(*h);
   present_if_due(*h);
   const bool input = take_event(*h);
   update_host(*h);
@@ -177,7 +170,7 @@ void wait_ms(uint32_t ms) {
   Host* h = host();
   if (h == nullptr) return;
   charge_pixels();
-  catch_up_held(*h);
+  catch_up(*h);
   const uint64_t end = emulated_ns() + static_cast<uint64_t>(ms) * kIdleNs;
   // The delay passes in steps of at most a millisecond, so frames are shown and
   // input reaches the devices meanwhile.
@@ -195,7 +188,7 @@ void wait_ms(uint32_t ms) {
       idle(*h, next_due(end));
     }
   }
-  catch_up_held(*h);
+  catch_up(*h);
 }
 
 uint64_t frames_shown() {

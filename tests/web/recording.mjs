@@ -1,8 +1,8 @@
 // A recording made on the page and replayed by the native program: F10 starts
 // it, the Registra button (its label changed meanwhile) stops it, with a pause
 // and a speed change inside, and downloads a GIF, "Scarica lo script" its
-// script; the script replayed headless makes the GIF's frames (the screens
-// that wait for input exactly, every animation frame one the replay draws).
+// script; the script replayed headless writes the same GIF, byte for byte
+// (every input reaches the replay at the machine's time it reached the page).
 // Then a prepared lesson, opened with "Apri lezione" (or dropped on the page,
 // with --drop), replays on the page, which goes on under the user's hands when
 // its lines run out.
@@ -27,33 +27,6 @@ if (!url || !binary || !lesson) {
 }
 const out = outArg || mkdtempSync(join(tmpdir(), 'sorgenti-recording-'));
 mkdirSync(out, { recursive: true });
-
-const WIDTH = 640;
-const VIEWPORT = { left: 24, top: 124, right: 616, bottom: 456 };
-
-// The viewport's pixels, or the screen without them.
-function part(rgb, inside) {
-  const kept = [];
-  for (let y = 0; y < 480; ++y) {
-    for (let x = 0; x < WIDTH; ++x) {
-      const inViewport = x >= VIEWPORT.left && x <= VIEWPORT.right && y >= VIEWPORT.top &&
-        y <= VIEWPORT.bottom;
-      if (inViewport !== inside) continue;
-      const i = (y * WIDTH + x) * 3;
-      kept.push(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-  }
-  return Buffer.from(kept).toString('base64');
-}
-const same = (a, b) => Buffer.compare(Buffer.from(a), Buffer.from(b)) === 0;
-
-// The same run eight times slower: every frame stays in its GIF.
-const slowed = (script) => 'speed 0.125\n' + script.split('\n').map((line) => {
-  const [command, value] = line.trim().split(/\s+/);
-  if (command === 'wait') return `wait ${Number(value) * 8}`;
-  if (command === 'speed') return `speed ${Number(value) / 8}`;
-  return line;
-}).join('\n');
 
 function replay(script, folder) {
   mkdirSync(folder, { recursive: true });
@@ -133,21 +106,22 @@ try {
 
   const script = readFileSync(join(out, scriptName), 'utf8');
   check(/\nspeed 2\n/.test(script), 'the script holds the speed change');
-  check(replay(script, join(out, 'again')) === 0 && replay(slowed(script), join(out, 'slow')) === 0,
-        'the script replays headless');
+  check(replay(script, join(out, 'again')) === 0, 'the script replays headless');
   const recorded = readGif(join(out, gifName));
   const replayed = readGif(join(out, 'again', gifName));
-  const drawn = new Set(readGif(join(out, 'slow', gifName)).map((f) => part(f.rgb, true)));
   const total = (frames) => frames.reduce((s, f) => s + f.delay, 0);
   console.log(`the page's GIF: ${recorded.length} frames, ${total(recorded)} cs; ` +
               `the replay's: ${replayed.length} frames, ${total(replayed)} cs`);
-  check(recorded.length > 20 && Math.abs(total(recorded) - total(replayed)) <= 10,
+  check(recorded.length > 20 && total(recorded) === total(replayed),
         'the replay lasts as long as the recording');
-  check(same(recorded[0].rgb, replayed[0].rgb), 'the first frame is the same');
-  check(part(recorded.at(-1).rgb, false) === part(replayed.at(-1).rgb, false),
-        'the last frame is the same outside the animation');
-  const missing = recorded.filter((f) => !drawn.has(part(f.rgb, true))).length;
-  check(missing === 0, `every animation frame is one the replay draws (${missing} not)`);
+  const differing = recorded.filter((f, i) => !replayed[i] ||
+                                               Buffer.compare(f.rgb, replayed[i].rgb) !== 0).length;
+  check(recorded.length === replayed.length && differing === 0,
+        `the replay shows every frame that was recorded (${differing} differ)`);
+  check(Buffer.compare(recorded.at(-1).rgb, replayed.at(-1).rgb) === 0,
+        'the last frame is the same, byte for byte');
+  check(Buffer.compare(readFileSync(join(out, gifName)), readFileSync(join(out, 'again', gifName))) === 0,
+        'the replay writes the same GIF, byte for byte');
 
   // The browser's own decoder shows the same screens: the frames after the
   // first hold only what changed, the rest transparent over the frame before.

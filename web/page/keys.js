@@ -29,7 +29,11 @@ const HOST_KEYS = {
   F7: () => call('sorgenti_speed_step', -1),
   F8: () => call('sorgenti_speed_step', 1),
   F9: () => call('sorgenti_toggle_pause'),
-  F10: () => recording.toggle(),
+  // The machine starts and stops it at its next point of input: it is woken.
+  F10: () => {
+    recording.toggle();
+    if (wakeIdle) wakeIdle();
+  },
   Pause: () => call('sorgenti_toggle_pause'),
   F11: () => (document.fullscreenElement ? document.exitFullscreen() : box.requestFullscreen()),
   F12: screenshot,

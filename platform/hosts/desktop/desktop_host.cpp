@@ -185,11 +185,14 @@ void DesktopHost::present(const Screen& screen) {
 
 bool DesktopHost::next_event(InputEvent& event) {
   pump();
-  if (recording_asked_) {
-    recording_asked_ = false;
-    toggle_recording();
-  }
   return queue_.pop(event);
+}
+
+// F10 takes effect here, where a replay's record lines do.
+void DesktopHost::input_point() {
+  if (!recording_asked_) return;
+  recording_asked_ = false;
+  toggle_recording();
 }
 
 // The system's pointer follows the script's, where it is in the window. The

@@ -33,6 +33,7 @@ class DesktopHost final : public Host {
   void idle_until(uint64_t ns) override;
   void present(const Screen& screen) override;
   bool next_event(InputEvent& event) override;
+  void input_point() override;
   void set_pointer_visible(bool visible) override;
   void move_pointer(int16_t x, int16_t y) override;
   void tone(unsigned hz) override;

@@ -18,8 +18,7 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
   const bool first = key.repeat == 0;
   switch (key.keysym.sym) {
     case SDLK_F10:
-      // Started and stopped where the machine takes its input, as a replay's
-      // record lines are: after the poll's picture.
+      // Started and stopped at the machine's next point of input.
       if (first) recording_asked_ = !recording_asked_;
       return true;
     case SDLK_F11:

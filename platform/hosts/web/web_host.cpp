@@ -24,8 +24,6 @@
 #include "platform/hosts/shared/present_converter.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/hosts/window_host.h"
-#include "platform/machine/scripts/input_log.h"
-#include "platform/machine/scripts/script.h"
 
 // The page's side, reached through the object that web/page/machine_calls.js
 // hands to the module as `page`.
@@ -40,10 +38,13 @@ EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
 EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading !== 0); });
 // The user's recording (web/recording.js): each finished chunk of the GIF,
-// which the page keeps outside the module's memory; and its end.
+// which the page keeps outside the module's memory; its end; and the script
+// that replays the run.
 EM_JS(void, page_record_chunk, (const uint8_t* bytes, size_t size),
       { Module.page.recordChunk(HEAPU8.subarray(bytes, bytes + size)); });
 EM_JS(void, page_record_stop, (), { Module.page.recordStop(); });
+EM_JS(void, page_record_script, (const char* script),
+      { Module.page.recordScript(UTF8ToString(script)); });
 // The program's words: its title, the stem of its files, the pause's, the
 // recording's and the speed's labels.
 EM_JS(void, page_words, (const char* title, const char* stem, const char* paused,
@@ -175,35 +176,31 @@ class WebHost final : public Host {
     if (state.speed_changed) page_speed(state.speed);
   }
 
-  // F10 in the page: the recording starts with the picture last shown; false
-  // while nothing has been shown yet.
-  bool record_start() {
-    if (recording_) return true;
+  // F10 in the page: a recording asked to start, with the picture last shown,
+  // or to stop, recording gif_name; carried out at the machine's next point of
+  // input, where a replay's record lines are. False while nothing has been
+  // shown yet.
+  bool ask_record_start() {
     if (screen_ == nullptr) return false;
-    recording_ = true;
-    record_ns_ = machine_ns();
-    recorder_.start(page_sink_, "the page's recording", converter_.shown_pixels(),
-                    converter_.shown_palette(), record_ns_);
+    record_asked_ = !recording_;
     return true;
   }
-
-  // Its end: the script of the run up to now, recording gif_name from where it began.
-  std::string record_stop(const std::string& gif_name) {
-    const std::string program = words_.file_stem;
-    if (!recording_) return "";
-    recording_ = false;
-    const uint64_t now = machine_ns();
-    std::string ignored;  // the page's sink takes every byte
-    recorder_.stop(now, ignored);
-    page_record_stop();
-    const std::string script_name = gif_name.substr(0, gif_name.rfind('.')) + ".script";
-    const std::string heading =
-        "# " + script_name + ": a run recorded in the page. Replayed, it " + "writes " + gif_name +
-        " again:\n#   SORGENTI_SCRIPT=" + script_name + " " + program + "\n";
-    return panel() != nullptr ? panel()->recorded_script(record_ns_, gif_name, heading) : "";
+  void ask_record_stop(const std::string& gif_name) {
+    gif_name_ = gif_name;
+    record_asked_ = recording_;
   }
 
-  double machine_seconds() {
+  void input_point() override {
+    if (!record_asked_) return;
+    record_asked_ = false;
+    if (recording_) {
+      record_stop();
+    } else {
+      record_start();
+    }
+  }
+
+  double machine_seconds() const {
     return recording_ ? static_cast<double>(machine_ns() - record_ns_) / 1e9 : 0;
   }
 
@@ -214,6 +211,28 @@ class WebHost final : public Host {
   uint64_t machine_ns() const { return panel() != nullptr ? panel()->machine_time() : 0; }
 
   uint32_t interruptions() const { return panel() != nullptr ? panel()->interruptions() : 0; }
+
+  void record_start() {
+    recording_ = true;
+    record_ns_ = machine_ns();
+    recorder_.start(page_sink_, "the page's recording", converter_.shown_pixels(),
+                    converter_.shown_palette(), record_ns_);
+  }
+
+  // The GIF completed, then the script of the run up to now, which records it.
+  void record_stop() {
+    recording_ = false;
+    std::string ignored;  // the page's sink takes every byte
+    recorder_.stop(machine_ns(), ignored);
+    page_record_stop();
+    const std::string script_name = gif_name_.substr(0, gif_name_.rfind('.')) + ".script";
+    const std::string heading =
+        "# " + script_name + ": a run recorded in the page. Replayed, " + "it writes " + gif_name_ +
+        " again:\n#   SORGENTI_SCRIPT=" + script_name + " " + words_.file_stem + "\n";
+    const std::string script =
+        panel() != nullptr ? panel()->recorded_script(record_ns_, gif_name_, heading) : "";
+    page_record_script(script.c_str());
+  }
 
   // The picture as last shown, for the recording: the converter keeps its
   // indices and palette.
@@ -236,6 +255,8 @@ class WebHost final : public Host {
   unsigned tone_hz_ = 0;
   ProgramWords words_;
   bool recording_ = false;
+  bool record_asked_ = false;  // a start or a stop, for the next point of input
+  std::string gif_name_;       // of the recording being stopped
   uint64_t record_ns_ = 0;
   PageSink page_sink_;
   GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
@@ -314,9 +335,9 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   }
 }
 
-// 1 when a recording runs.
+// Asks for a recording to start; 0 while nothing has been shown yet.
 EMSCRIPTEN_KEEPALIVE int sorgenti_record_start() {
-  return platform::current != nullptr && platform::current->record_start() ? 1 : 0;
+  return platform::current != nullptr && platform::current->ask_record_start() ? 1 : 0;
 }
 
 // Where the page puts the name of the GIF it is about to save.
@@ -325,13 +346,10 @@ EMSCRIPTEN_KEEPALIVE char* sorgenti_name_buffer() {
   return name;
 }
 
-// The script of the recording just ended, which records the GIF named in the
-// name buffer.
-EMSCRIPTEN_KEEPALIVE const char* sorgenti_record_stop() {
-  static std::string script;
-  script =
-      platform::current != nullptr ? platform::current->record_stop(sorgenti_name_buffer()) : "";
-  return script.c_str();
+// Asks for the recording to stop, recording the GIF named in the name buffer:
+// the page is handed the GIF's last chunk and then its script.
+EMSCRIPTEN_KEEPALIVE void sorgenti_record_stop() {
+  if (platform::current != nullptr) platform::current->ask_record_stop(sorgenti_name_buffer());
 }
 
 // The machine's time since the recording began.
