@@ -1,6 +1,6 @@
 // Recordings of fixed frames at fixed times, each with the bytes it must give.
 // One table for both builds of the recorder: the native one
-// (tests/hosts/gif_recorder_test.cpp) and the page's, built into wasm and run
+// (tests/hosts/shared/gif_recorder_test.cpp) and the page's, built into wasm and run
 // by node (tests/web/gif_cases.cpp). The sizes and CRCs were taken from the
 // recorder over giflib, before it had its own encoder.
 #pragma once

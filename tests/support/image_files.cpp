@@ -72,6 +72,9 @@ Gif read_gif(const std::string& path, const EachFrame& each_frame) {
       GraphicsControlBlock control{};
       control.TransparentColor = NO_TRANSPARENT_COLOR;
       DGifSavedExtensionToGCB(gif, i, &control);
+      const GifImageDesc& d = gif->SavedImages[i].ImageDesc;
+      out.layout.push_back(
+          {d.Left, d.Top, d.Width, d.Height, control.DelayTime, d.ColorMap != nullptr});
       lay_over(*gif, gif->SavedImages[i], control.TransparentColor, canvas);
       if (each_frame) each_frame(canvas, control.DelayTime);
     }

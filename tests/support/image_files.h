@@ -21,9 +21,17 @@ struct Png {
 
 Png read_png(const std::string& path);
 
+// Where a frame of a GIF lies, how long it stays, and whether it brings its
+// own colours.
+struct GifFrame {
+  int left = 0, top = 0, width = 0, height = 0, delay_cs = 0;
+  bool local_colours = false;
+};
+
 struct Gif {
   bool complete = false;  // every frame decoded
   int width = 0, height = 0, frames = 0;
+  std::vector<GifFrame> layout;  // one for each frame
 };
 
 // Called once a frame with the picture after it (the frame laid over the ones

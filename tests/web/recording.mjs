@@ -18,6 +18,8 @@ import { DISEGNA_ONDA, NUOVA_ONDA } from './buttons.mjs';
 import { readGif } from './gif.mjs';
 import { checker, launchChromium, openProgram } from './pages.mjs';
 
+const WIDTH = 640;  // the program's screen, which the canvas shows scaled
+
 const args = process.argv.slice(2);
 const dropped = args[0] === '--drop';
 const [url, binary, lesson, outArg] = dropped ? args.slice(1) : args;

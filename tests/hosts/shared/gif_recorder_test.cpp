@@ -2,22 +2,19 @@
 // on (tests/support/gif_cases.h): the bytes, and what a decoder finds in them.
 #include "platform/hosts/shared/gif_recorder.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/support/gif_cases.h"
+#include "tests/support/image_files.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 using gif_cases::Call;
 using gif_cases::Case;
-using platform::kScreenHeight;
-using platform::kScreenWidth;
 
 void play(const Case& c, platform::GifRecorder& recorder, platform::ByteSink* sink,
           const std::string& path) {
@@ -49,52 +46,19 @@ std::vector<uint8_t> record(const Case& c) {
   return sink.bytes;
 }
 
-struct Reader {
-  const std::vector<uint8_t>* bytes;
-  size_t at = 0;
-};
-
-int read_from(GifFileType* gif, GifByteType* into, int size) {
-  auto* r = static_cast<Reader*>(gif->UserData);
-  const size_t n = std::min(static_cast<size_t>(size), r->bytes->size() - r->at);
-  std::memcpy(into, r->bytes->data() + r->at, n);
-  r->at += n;
-  return static_cast<int>(n);
-}
-
-// What giflib finds: the frames, and the screen after the last as RGB.
+// What a decoder finds: the frames, and the screen after the last as RGB.
 struct Decoded {
-  std::vector<gif_cases::Written> frames;
-  std::vector<platform::Rgb8> screen;
+  std::vector<test_images::GifFrame> frames;
+  test_images::Rgb screen;
 };
 
 Decoded decode(const std::vector<uint8_t>& bytes) {
+  const std::string path = testing::TempDir() + "gif_recorder_decoded.gif";
+  write_text(path, std::string(bytes.begin(), bytes.end()));
   Decoded out;
-  Reader reader{&bytes};
-  int error = 0;
-  GifFileType* gif = DGifOpen(&reader, read_from, &error);
-  if (gif == nullptr) return out;
-  if (DGifSlurp(gif) == GIF_OK) {
-    out.screen.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, {0, 0, 0});
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      const GifImageDesc& d = image.ImageDesc;
-      GraphicsControlBlock control{};
-      DGifSavedExtensionToGCB(gif, i, &control);
-      out.frames.push_back({static_cast<uint16_t>(d.Left), static_cast<uint16_t>(d.Top),
-                            static_cast<uint16_t>(d.Width), static_cast<uint16_t>(d.Height),
-                            static_cast<uint16_t>(control.DelayTime), d.ColorMap != nullptr});
-      const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
-      for (int y = 0; y < d.Height; ++y) {
-        for (int x = 0; x < d.Width; ++x) {
-          const GifColorType c = map->Colors[image.RasterBits[y * d.Width + x]];
-          out.screen[static_cast<size_t>(d.Top + y) * kScreenWidth +
-                     static_cast<size_t>(d.Left + x)] = {c.Red, c.Green, c.Blue};
-        }
-      }
-    }
-  }
-  DGifCloseFile(gif, &error);
+  out.frames = test_images::read_gif(path, [&](const test_images::Rgb& canvas, int) {
+                 out.screen = canvas;
+               }).layout;
   return out;
 }
 
@@ -109,7 +73,7 @@ TEST(GifRecorder, EveryCaseGivesItsBytesAndFrames) {
     ASSERT_FALSE(d.frames.empty());
     uint64_t total = 0;
     for (size_t i = 0; i < d.frames.size(); ++i) {
-      total += d.frames[i].delay_cs;
+      total += static_cast<uint64_t>(d.frames[i].delay_cs);
       if (i + 1 < d.frames.size()) {
         EXPECT_GE(d.frames[i].delay_cs, 2) << "frame " << i;
       }
@@ -117,7 +81,7 @@ TEST(GifRecorder, EveryCaseGivesItsBytesAndFrames) {
     EXPECT_EQ(total, c.total_cs);
     for (size_t i = 0; i < c.frames.size() && i < d.frames.size(); ++i) {
       const gif_cases::Written& w = c.frames[i];
-      const gif_cases::Written& got = d.frames[i];
+      const test_images::GifFrame& got = d.frames[i];
       EXPECT_TRUE(w.left == got.left && w.top == got.top && w.width == got.width &&
                   w.height == got.height && w.delay_cs == got.delay_cs &&
                   w.local_colours == got.local_colours)
@@ -134,9 +98,14 @@ TEST(GifRecorder, EveryCaseGivesItsBytesAndFrames) {
       if (call.kind != Call::Kind::stop) last = &call;
     }
     ASSERT_NE(last, nullptr);
+    ASSERT_EQ(d.screen.size(), last->picture.size() * 3);
     size_t wrong = 0;
-    for (size_t i = 0; i < d.screen.size(); ++i) {
-      if (d.screen[i] != last->palette[last->picture[i]]) ++wrong;
+    for (size_t i = 0; i < last->picture.size(); ++i) {
+      const platform::Rgb8 want = last->palette[last->picture[i]];
+      if (d.screen[3 * i] != want.r || d.screen[3 * i + 1] != want.g ||
+          d.screen[3 * i + 2] != want.b) {
+        ++wrong;
+      }
     }
     EXPECT_EQ(wrong, 0u) << "pixels that differ from the last picture";
   }
