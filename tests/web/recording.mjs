@@ -30,8 +30,6 @@ if (!url || !binary || !lesson) {
 const out = outArg || mkdtempSync(join(tmpdir(), 'sorgenti-recording-'));
 mkdirSync(out, { recursive: true });
 
-const WIDTH = 640;
-
 function replay(script, folder) {
   mkdirSync(folder, { recursive: true });
   writeFileSync(join(folder, 'run.script'), script);
