@@ -28,9 +28,6 @@ using desktop_test::Xserver;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWait = 5000;
-constexpr int kWidth = 640;
-
-// The animation's viewport, where frames depend on when the run was stopped.
 
 using test_images::Rgb;
 
