@@ -64,15 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     events += c.events.size();
   }
 
-  // Every wait and frame count is over at the next call: the clocks jump past
-  // the longest one (2^32 − 1 ms, 2^32 − 1 frames) at each call.
-  constexpr uint64_t kJumpNs = 4'295'000'000'000'000ull;
+  // Every wait, `at` and frame count is over at the next call: the clocks jump
+  // past the longest wait (2^32 − 1 ms), the latest `at` (2^32 s) and the most
+  // frames (2^32 − 1) at each call, the time staying at its end once there.
+  constexpr uint64_t kJumpNs = 4'295'000'000'000'000'000ull;
   constexpr uint64_t kJumpFrames = 4'295'000'000ull;
   platform::ScriptPlayer player(script, 0, 0);
   const size_t most_calls = script.commands.size() + events + 2;
   for (size_t call = 1; call <= most_calls; ++call) {
     platform::InputEvent event;
-    if (!player.next_event(call * kJumpNs, call * kJumpFrames, no_files, event)) continue;
+    const uint64_t now = call < 4 ? call * kJumpNs : UINT64_MAX;
+    if (!player.next_event(now, call * kJumpFrames, no_files, event)) continue;
     if (event.type != platform::InputEvent::Type::quit) continue;
     if (event.status != 0)
       fail("a run without faults ended with a status", std::to_string(event.status));
