@@ -84,6 +84,12 @@
       if (state.over || state.stopping || !m || !m._sorgenti_record_start) return;
       if (!state.chunks) {
         state.gifName = stampedName(words.stem, '.gif');
+        // The GIF's name goes into the machine's buffer for it: the script
+        // names it, whenever the recording ends.
+        const name = new TextEncoder().encode(state.gifName);
+        const buffer = m._sorgenti_name_buffer();
+        m.HEAPU8.set(name.subarray(0, 255), buffer);
+        m.HEAPU8[buffer + Math.min(name.length, 255)] = 0;
         state.chunks = [];
         if (!m._sorgenti_record_start()) {
           state.chunks = null;  // the machine is not showing anything yet
@@ -94,17 +100,18 @@
         show();
         return;
       }
-      // The GIF's name goes into the machine's buffer for it.
-      const name = new TextEncoder().encode(state.gifName);
-      const buffer = m._sorgenti_name_buffer();
-      m.HEAPU8.set(name.subarray(0, 255), buffer);
-      m.HEAPU8[buffer + Math.min(name.length, 255)] = 0;
       state.stopping = true;
       m._sorgenti_record_stop();
       clearInterval(state.ticker);
       shown(false);
       show();
     }
+    // Closing or reloading the tab while a recording runs asks first.
+    window.addEventListener('beforeunload', (event) => {
+      if (!state.chunks) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     buttons.script.disabled = true;
     buttons.script.addEventListener('click', () => {
       if (state.script) download(state.script, state.gifName.replace(/\.gif$/, '.script'));
@@ -147,7 +154,8 @@
         state.note = text;
         show();
       },
-      // The program has ended: a recording still going ends with it, unsaved.
+      // The program has ended; a recording that was going has been completed
+      // and downloaded as the machine switched off.
       ended() {
         state.over = true;
         state.chunks = null;

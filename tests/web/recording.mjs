@@ -152,6 +152,29 @@ try {
   check(decoded.length === ours.length && unlike === 0,
         `Chromium decodes the same ${decoded.length} screens (${unlike} differ)`);
 
+  // A recording still running asks before the tab reloads, and when the
+  // program ends it is completed and downloaded, with its script.
+  await page.keyboard.press('F10');
+  check(await statusHas('(registrazione 0:0'), 'a second recording runs');
+  let asked = false;
+  page.once('dialog', (dialog) => {
+    asked = dialog.type() === 'beforeunload';
+    dialog.dismiss();
+  });
+  await page.evaluate(() => location.reload());
+  await page.waitForTimeout(500);
+  check(asked && await statusHas('(registrazione 0:0'),
+        'reloading the tab while it records asks first, and the recording goes on');
+  await click(10, 10);  // the exit box
+  await page.waitForTimeout(500);
+  const [endDownload] = await Promise.all([page.waitForEvent('download', { timeout: 10000 }),
+                                           page.keyboard.type('s')]);
+  const ended = await page.waitForFunction(() => window.sorgenti.exitStatus === 0, null,
+                                           { timeout: 5000 }).then(() => true, () => false);
+  check(ended && /^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(endDownload.suggestedFilename()),
+        `the program's end completes and downloads the recording (${endDownload.suggestedFilename()})`);
+  check(!(await scriptButton.isDisabled()), 'and its script can be had');
+
   // A prepared lesson, opened on the page: replayed, then left to the user.
   const reloaded = page.waitForEvent('load');
   if (dropped) {

@@ -107,9 +107,12 @@ class WebHost final : public Host {
 
   // The page keeps the last picture: what was drawn since the last present is
   // shown too (after a confirmed exit, the blacked-out window).
+  // A recording still running is completed and handed to the page.
   void close() override {
     tone(0);
     if (screen_ != nullptr && screen_->any_dirty()) present(*screen_);
+    if (recording_) record_stop();
+    record_asked_ = false;
     page_close();
   }
 
@@ -176,19 +179,16 @@ class WebHost final : public Host {
     if (state.speed_changed) page_speed(state.speed);
   }
 
-  // F10 in the page: a recording asked to start, with the picture last shown,
-  // or to stop, recording gif_name; carried out at the machine's next point of
-  // input, where a replay's record lines are. False while nothing has been
-  // shown yet.
-  bool ask_record_start() {
+  // F10 in the page: a recording of gif_name asked to start, with the picture
+  // last shown, or to stop; carried out at the machine's next point of input,
+  // where a replay's record lines are. False while nothing has been shown yet.
+  bool ask_record_start(const std::string& gif_name) {
     if (screen_ == nullptr) return false;
+    gif_name_ = gif_name;
     record_asked_ = !recording_;
     return true;
   }
-  void ask_record_stop(const std::string& gif_name) {
-    gif_name_ = gif_name;
-    record_asked_ = recording_;
-  }
+  void ask_record_stop() { record_asked_ = recording_; }
 
   void input_point() override {
     if (!record_asked_) return;
@@ -256,7 +256,7 @@ class WebHost final : public Host {
   ProgramWords words_;
   bool recording_ = false;
   bool record_asked_ = false;  // a start or a stop, for the next point of input
-  std::string gif_name_;       // of the recording being stopped
+  std::string gif_name_;       // of the recording asked for
   uint64_t record_ns_ = 0;
   PageSink page_sink_;
   GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
@@ -335,21 +335,24 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   }
 }
 
-// Asks for a recording to start; 0 while nothing has been shown yet.
-EMSCRIPTEN_KEEPALIVE int sorgenti_record_start() {
-  return platform::current != nullptr && platform::current->ask_record_start() ? 1 : 0;
-}
-
-// Where the page puts the name of the GIF it is about to save.
+// Where the page puts the name of the GIF it is about to record.
 EMSCRIPTEN_KEEPALIVE char* sorgenti_name_buffer() {
   static char name[256];
   return name;
 }
 
-// Asks for the recording to stop, recording the GIF named in the name buffer:
-// the page is handed the GIF's last chunk and then its script.
+// Asks for a recording to start, of the GIF named in the name buffer; 0 while
+// nothing has been shown yet.
+EMSCRIPTEN_KEEPALIVE int sorgenti_record_start() {
+  return platform::current != nullptr && platform::current->ask_record_start(sorgenti_name_buffer())
+             ? 1
+             : 0;
+}
+
+// Asks for the recording to stop: the page is handed the GIF's last chunk and
+// then its script.
 EMSCRIPTEN_KEEPALIVE void sorgenti_record_stop() {
-  if (platform::current != nullptr) platform::current->ask_record_stop(sorgenti_name_buffer());
+  if (platform::current != nullptr) platform::current->ask_record_stop();
 }
 
 // The machine's time since the recording began.
