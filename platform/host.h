@@ -69,12 +69,13 @@ class FrontPanel {
 // The program's own words, handed to the hosts at boot: the title, the stem
 // of the files a user asks for, and how the front panel reads.
 struct ProgramWords {
-  const char* title = "";      // the window's title
-  const char* file_stem = "";  // screenshots and recordings: STEM-YYYYMMDD-HHMMSS.png
-  const char* paused = "";     // shown after the title while paused
-  const char* speed = "";      // the speed's label, before ×N
-  const char* fastest = "";    // the speed 0
-  const char* recording = "";  // while recording: "(WORD M:SS)" after the title
+  const char* title = "";             // the window's title
+  const char* file_stem = "";         // screenshots and recordings: STEM-YYYYMMDD-HHMMSS.png
+  const char* paused = "";            // shown after the title while paused
+  const char* speed = "";             // the speed's label, before ×N
+  const char* fastest = "";           // the speed 0
+  const char* recording = "";         // while recording: "(WORD M:SS)" after the title
+  const char* recording_failed = "";  // a recording that could not be written: "(WORDS: why)"
 };
 
 // A point of the screen, in pixels.

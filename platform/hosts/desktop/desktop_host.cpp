@@ -181,6 +181,8 @@ void DesktopHost::present(const Screen& screen) {
   window_.present(screen);
   files_.shown();
   recording_.shown();
+  // A disk that fills up is said at once, not at the stop.
+  if (recording_.failing()) stop_recording();
 }
 
 bool DesktopHost::next_event(InputEvent& event) {

@@ -64,7 +64,8 @@ class DesktopHost final : public Host {
   // F10 (recording.cpp): starts or stops the user's recording.
   void toggle_recording();
   void stop_recording();
-  // A recording that cannot be completed ends the run, naming the file.
+  // A recording that cannot be completed: said in the title and on standard
+  // error, naming the file; the run ends with kFilesFailed.
   void recording_failed(const std::string& error);
 
   ProgramWords words_;
@@ -75,6 +76,7 @@ class DesktopHost final : public Host {
   std::string output_folder_;  // shots and recordings; empty: the current folder
   RecordingPair recording_;
   bool recording_failed_ = false;
+  std::string recording_failure_;  // why the last recording was lost, for the title
   bool recording_asked_ = false;
   std::optional<ScreenPoint> warped_to_;  // where a script last put the system's pointer  // F10
                                           // was pressed since the machine last took input

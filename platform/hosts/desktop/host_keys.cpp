@@ -73,6 +73,8 @@ std::string DesktopHost::lasting_title() {
                   static_cast<unsigned long long>(title_seconds_ / 60),
                   static_cast<unsigned long long>(title_seconds_ % 60));
     shown += std::string(" (") + words_.recording + time;
+  } else if (!recording_failure_.empty()) {
+    shown += std::string(" (") + words_.recording_failed + ": " + recording_failure_ + ")";
   }
   return shown;
 }

@@ -1,5 +1,6 @@
 // F10: the user's recording, a GIF and the script that replays it, written
-// into the output folder (the current one when none is set).
+// into the output folder (the current one when none is set). A recording that
+// cannot be written is said in the title, and the run goes on.
 #include <cstdio>
 
 #include "platform/hosts/desktop/desktop_host.h"
@@ -13,6 +14,7 @@ void DesktopHost::toggle_recording() {
     return;
   }
   const std::string base = stamped_base(output_folder_, words_.file_stem, {".gif", ".script"});
+  recording_failure_.clear();
   std::string error;
   if (!recording_.start(base, error)) {
     recording_failed(error);
@@ -33,10 +35,13 @@ void DesktopHost::stop_recording() {
   if (window_.is_open()) show_title(words_.title, false);
 }
 
+// The run goes on and another recording can be started; the title says why
+// until then, and the run's final status says a file was lost.
 void DesktopHost::recording_failed(const std::string& error) {
   std::fprintf(stderr, "%s: recording not written: %s\n", words_.file_stem, error.c_str());
   recording_failed_ = true;
-  if (panel() != nullptr) panel()->power_off(kFilesFailed);
+  recording_failure_ = error;
+  if (window_.is_open()) show_title(words_.title, false);
 }
 
 }  // namespace platform::desktop

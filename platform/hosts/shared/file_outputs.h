@@ -36,6 +36,8 @@ class FileOutputs final {
   // A new picture was shown: a running recording takes it.
   void shown();
   bool recording() const { return recorder_ != nullptr; }
+  // The running recording can no longer be completed (a full disk).
+  bool recording_failing() const { return recorder_ != nullptr && recorder_->failing(); }
   // Completes a running recording; a failure is said on standard error and
   // kept for files_failed().
   void close();

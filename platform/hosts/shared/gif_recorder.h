@@ -39,6 +39,8 @@ class GifRecorder {
   // write failed.
   bool stop(uint64_t at_ns, std::string& error);
   bool recording() const { return encoder_ != nullptr; }
+  // A write has failed: the recording can no longer be completed.
+  bool failing() const { return recording() && encoder_->failed(); }
 
  private:
   void write_pending(uint64_t until_ns);

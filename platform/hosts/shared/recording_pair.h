@@ -27,6 +27,8 @@ class RecordingPair {
   bool stop(const FrontPanel& machine, const std::string& program, std::string& error);
 
   bool recording() const { return gif_.recording(); }
+  // A write of the GIF has failed: stop it to hear why.
+  bool failing() const { return gif_.recording_failing(); }
   uint64_t started_ns() const { return started_ns_; }
   const std::string& gif_path() const { return gif_path_; }
   const std::string& script_path() const { return script_path_; }

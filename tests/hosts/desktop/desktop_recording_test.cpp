@@ -221,16 +221,28 @@ TEST_F(DesktopWindow, ALessonReplayedLeavesTheFilesAloneAndTheUserInCharge) {
 
 namespace {
 
-// The output folder is gone when F10 is pressed: the recording cannot be made,
-// and the window ends with status 3 and a line naming the file.
-TEST_F(DesktopWindow, ARecordingThatCannotBeWrittenEndsWithStatusThree) {
+// The output folder is gone when F10 is pressed: the recording cannot be
+// made. The title says so at once, with the file and the reason, the run goes
+// on, a later F10 tries again, and the window ends with status 3 and a line
+// naming the file.
+TEST_F(DesktopWindow, ARecordingThatCannotBeWrittenIsSaidAndTheRunGoesOn) {
   const std::string output = folder_.path() + "/gone";
   fs::create_directory(output);
   start({"SORGENTI_SCRIPT", "SORGENTI_HOST", "SORGENTI_OUTPUT=" + output});
   fs::remove(output);
   ASSERT_TRUE(x_->xdotool("key F10"));
+  EXPECT_TRUE(title_has("(registrazione non riuscita: " + output + "/sorgenti-e-fronti-"))
+      << x_->title(window_);
   int status = -1;
-  ASSERT_TRUE(program_->wait(kWait, status)) << "still running";
+  EXPECT_FALSE(program_->wait(300, status)) << "the window closed";
+  fs::create_directory(output);
+  ASSERT_TRUE(x_->xdotool("key F10"));
+  EXPECT_TRUE(title_has("(registrazione 0:0")) << x_->title(window_);
+  ASSERT_TRUE(x_->xdotool("key F10"));
+  std::string gif_path;
+  EXPECT_TRUE(program_->next_line(output + "/sorgenti-e-fronti-", kWait, &gif_path))
+      << "the second recording is written";
+  status = close();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "status " << status;
   EXPECT_NE(program_->errors().find(output + "/sorgenti-e-fronti-"), std::string::npos)
       << program_->errors();

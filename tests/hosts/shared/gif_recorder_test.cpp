@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,41 @@ TEST(GifRecorder, AFileHoldsTheSameBytes) {
   play(c, recorder, nullptr, path);
   const std::string written = read_bytes(path);
   EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.end()), record(c));
+}
+
+// A sink that takes nothing, as a full disk.
+class FullSink final : public platform::ByteSink {
+ public:
+  bool take(const uint8_t*, size_t, std::string& reason) override {
+    reason = "No space left on device";
+    return false;
+  }
+};
+
+// A write that fails is known while the recording runs, not only at its stop,
+// so that a window can say so at once.
+TEST(GifRecorder, AFailedWriteIsKnownWhileRecording) {
+  FullSink sink;
+  platform::GifRecorder recorder;
+  std::vector<uint8_t> picture(static_cast<size_t>(platform::kScreenWidth) *
+                               platform::kScreenHeight);
+  std::array<platform::Rgb8, platform::kColours> palette{};
+  recorder.start(sink, "full.gif", picture.data(), palette, 0);
+  uint32_t noise = 1;
+  uint64_t at_ns = 0;
+  for (int frame = 0; frame < 20 && !recorder.failing(); ++frame) {
+    for (uint8_t& p : picture) {
+      noise = noise * 1103515245u + 12345u;
+      p = static_cast<uint8_t>((noise >> 16) & 15u);
+    }
+    recorder.add_frame(picture.data(), palette, at_ns += 100'000'000);
+  }
+  EXPECT_TRUE(recorder.failing()) << "still recording as if nothing had happened";
+  EXPECT_TRUE(recorder.recording());
+  std::string error;
+  EXPECT_FALSE(recorder.stop(at_ns, error));
+  EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+  EXPECT_FALSE(recorder.failing());
 }
 
 }  // namespace
