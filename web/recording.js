@@ -43,7 +43,7 @@
     // chunks: the GIF's finished parts while a recording runs, kept as Blobs
     // outside the module's memory and the script's heap.
     const state = { paused: false, chunks: null, gif: null, gifName: '', script: null, ticker: 0,
-                    note: '', over: false, stopping: false };
+                    note: '', over: false, stopping: false, names: new Set() };
     const lesson = takeOpenedLesson();
 
     function elapsed() {
@@ -83,7 +83,12 @@
       const m = machine();
       if (state.over || state.stopping || !m || !m._sorgenti_record_start) return;
       if (!state.chunks) {
-        state.gifName = stampedName(words.stem, '.gif');
+        // Two recordings within one second get two names, as in the window.
+        const stamped = stampedName(words.stem, '');
+        let base = stamped;
+        for (let n = 2; state.names.has(base); ++n) base = `${stamped}-${n}`;
+        state.names.add(base);
+        state.gifName = `${base}.gif`;
         // The GIF's name goes into the machine's buffer for it: the script
         // names it, whenever the recording ends.
         const name = new TextEncoder().encode(state.gifName);

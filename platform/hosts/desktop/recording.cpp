@@ -7,16 +7,28 @@
 #include "platform/hosts/shared/file_names.h"
 
 namespace platform::desktop {
+namespace {
+
+constexpr std::initializer_list<const char*> kFiles = {".gif", ".script"};
+
+}  // namespace
 
 void DesktopHost::toggle_recording() {
   if (recording_.recording()) {
     stop_recording();
     return;
   }
-  const std::string base = stamped_base(output_folder_, words_.file_stem, {".gif", ".script"});
   recording_failure_.clear();
+  // The name is taken now, so that another window recording into the same
+  // folder in the same second takes the next one.
   std::string error;
+  const std::string base = reserved_base(output_folder_, words_.file_stem, kFiles, error);
+  if (base.empty()) {
+    recording_failed(error);
+    return;
+  }
   if (!recording_.start(base, error)) {
+    release_reserved(base, kFiles);
     recording_failed(error);
     return;
   }
@@ -26,6 +38,8 @@ void DesktopHost::toggle_recording() {
 void DesktopHost::stop_recording() {
   std::string error;
   if (panel() == nullptr || !recording_.stop(*panel(), words_.file_stem, error)) {
+    const std::string& gif = recording_.gif_path();
+    release_reserved(gif.substr(0, gif.size() - 4), kFiles);
     recording_failed(error);
     return;
   }
