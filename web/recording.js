@@ -8,6 +8,10 @@
 // window.pageRecording for the page's scripts (web/page/) after it.
 (() => {
   const LESSON_KEY = 'sorgenti-lezione';
+  // The most a recording in the page holds: far beyond a lesson (a minute of
+  // a moving source is about 50 MB), well within what a tab can keep.
+  const LIMIT_BYTES = 512 * 1000 * 1000;
+  const megabytes = (bytes) => `${(bytes / 1e6).toFixed(1).replace('.', ',')} MB`;
 
   // STEM-YYYYMMDD-HHMMSS.EXT, in local time, as the window names its files.
   function stampedName(stem, extension) {
@@ -43,7 +47,7 @@
     // chunks: the GIF's finished parts while a recording runs, kept as Blobs
     // outside the module's memory and the script's heap.
     const state = { paused: false, chunks: null, gif: null, gifName: '', script: null, ticker: 0,
-                    note: '', over: false, stopping: false, names: new Set() };
+                    note: '', over: false, stopping: false, names: new Set(), bytes: 0 };
     const lesson = takeOpenedLesson();
 
     function elapsed() {
@@ -54,12 +58,20 @@
     function show() {
       const parts = [];
       if (state.paused) parts.push(words.paused);
-      if (state.chunks) parts.push(`(${words.recording} ${elapsed()})`);
+      if (state.chunks) parts.push(`(${words.recording} ${elapsed()}, ${megabytes(state.bytes)})`);
       status.textContent = parts.length ? parts.join(' ') : state.note;
     }
 
+    // Finished parts are kept as Blobs, outside the module's memory and the
+    // script's heap; at LIMIT_BYTES the recording stops and downloads.
     page.recordChunk = (bytes) => {
-      if (state.chunks) state.chunks.push(new Blob([bytes]));
+      if (!state.chunks) return;
+      state.chunks.push(new Blob([bytes]));
+      state.bytes += bytes.length;
+      if (state.bytes >= LIMIT_BYTES && !state.stopping) {
+        state.note = `Registrazione fermata: ha raggiunto ${megabytes(LIMIT_BYTES)}, il massimo.`;
+        toggle();
+      }
     };
     page.recordStop = () => {
       state.gif = new Blob(state.chunks || [], { type: 'image/gif' });
@@ -96,6 +108,7 @@
         m.HEAPU8.set(name.subarray(0, 255), buffer);
         m.HEAPU8[buffer + Math.min(name.length, 255)] = 0;
         state.chunks = [];
+        state.bytes = 0;
         if (!m._sorgenti_record_start()) {
           state.chunks = null;  // the machine is not showing anything yet
           return;

@@ -79,6 +79,9 @@ try {
         (await recordButton.textContent()).startsWith('Ferma la registrazione'),
         'the Registra button shows the recording');
   check(await statusHas('(registrazione 0:0'), 'the status line says it records');
+  check(await page.waitForFunction(() => /\(registrazione \d+:\d\d, \d+,\d MB\)/
+    .test(document.getElementById('stato').textContent), null, { timeout: 5000 })
+    .then(() => true, () => false), 'and how much it holds');
   await click(...DISEGNA_ONDA);
   await page.waitForTimeout(1000);
   await page.keyboard.press('F9');
