@@ -30,11 +30,18 @@
   }
 
   // A lesson opened on the page waits here while the page starts afresh.
+  // One that cannot be read back is dropped: the page starts as usual.
   function takeOpenedLesson() {
-    const stored = sessionStorage.getItem(LESSON_KEY);
-    if (!stored) return null;
-    sessionStorage.removeItem(LESSON_KEY);
-    return JSON.parse(stored);
+    let stored = null;
+    try {
+      stored = sessionStorage.getItem(LESSON_KEY);
+      sessionStorage.removeItem(LESSON_KEY);
+      const lesson = stored ? JSON.parse(stored) : null;
+      return lesson && typeof lesson.name === 'string' && typeof lesson.text === 'string'
+        ? lesson : null;
+    } catch (error) {
+      return null;
+    }
   }
 
   // Hooks the recording into the page. page gets the machine's calls; machine()
@@ -135,19 +142,73 @@
       if (state.script) download(state.script, state.gifName.replace(/\.gif$/, '.script'));
     });
 
+    // The machine's reader checks a script whole: empty when it plays, else
+    // the reader's line ("NAME:LINE: what is wrong").
+    function scriptProblem(name, text) {
+      const m = machine();
+      if (!m || !m._sorgenti_check_script) return '';
+      const nameBytes = new TextEncoder().encode(name);
+      const textBytes = new TextEncoder().encode(text);
+      const buffer = m._sorgenti_check_buffer(nameBytes.length + textBytes.length);
+      m.HEAPU8.set(nameBytes, buffer);  // the heap as it is once the buffer is made
+      m.HEAPU8.set(textBytes, buffer + nameBytes.length);
+      return m.textAt(m._sorgenti_check_script(nameBytes.length));
+    }
+    // The kind of fault a reader's line names, in a few words.
+    function faultOf(line) {
+      const what = line.replace(/^.*?:\d+: /, '');
+      if (/^no command called/.test(what)) return 'c\'è un comando che non esiste';
+      if (/not UTF-8/.test(what)) return 'il testo non è UTF-8';
+      if (/^type/.test(what)) return 'c\'è un testo da scrivere che nessun tasto dà';
+      if (/^record/.test(what)) return 'una registrazione non si apre o non si chiude';
+      return 'c\'è un comando scritto male';
+    }
+    // What the page says, in the status line, of a file it will not play; the
+    // run on the screen goes on.
+    function refuse(text, line) {
+      state.note = text;
+      show();
+      if (line) console.error(line);
+    }
+
     // A lesson replays from the start: the page starts afresh with it, without
-    // the lesson or values its address may ask for.
+    // the lesson or values its address may ask for. A file that is not a
+    // script it can play is refused with a message, and the run goes on.
     function open(file) {
       if (!file) return;
-      file.text().then((text) => {
-        sessionStorage.setItem(LESSON_KEY, JSON.stringify({ name: file.name, text }));
+      file.arrayBuffer().then((bytes) => {
+        let text;
+        try {
+          text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+        } catch (error) {
+          refuse(`«${file.name}» non è uno script: il suo testo non è UTF-8.`);
+          return;
+        }
+        const problem = scriptProblem(file.name, text);
+        if (/: longer than \d+ bytes/.test(problem)) {
+          refuse(`«${file.name}» non è uno script: è più lungo di quanto uno script possa essere.`,
+                 problem);
+          return;
+        }
+        if (problem) {
+          const line = (/:(\d+): /.exec(problem) || [])[1];
+          refuse(`«${file.name}» non è uno script che il programma sa leggere` +
+                 `${line ? ` (riga ${line}: ${faultOf(problem)})` : ''}.`, problem);
+          return;
+        }
+        try {
+          sessionStorage.setItem(LESSON_KEY, JSON.stringify({ name: file.name, text }));
+        } catch (error) {
+          refuse(`«${file.name}» non si può aprire: il browser non ha spazio per tenerlo.`);
+          return;
+        }
         const address = new URL(location.href);
         address.searchParams.delete('lezione');
         address.searchParams.delete('valori');
         address.hash = '';
         if (address.href === location.href) location.reload();
         else location.assign(address.href);
-      });
+      }, () => refuse(`«${file.name}» non si legge.`));
     }
     chooser.addEventListener('change', () => open(chooser.files[0]));
     buttons.open.addEventListener('click', () => chooser.click());

@@ -155,6 +155,26 @@ try {
   check(decoded.length === ours.length && unlike === 0,
         `Chromium decodes the same ${decoded.length} screens (${unlike} differ)`);
 
+  // Files that are not scripts it can play: refused with a message, the run
+  // going on as it was.
+  const drop = (name, bytes) => page.evaluate(([n, b]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([Uint8Array.from(b)], n));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true,
+                                                        cancelable: true }));
+  }, [name, Array.from(bytes)]);
+  for (const [name, bytes, says] of [
+    [gifName, readFileSync(join(out, gifName)).subarray(0, 4096), /non è UTF-8/],
+    ['appunti.txt', Buffer.from('wait 100\nciao a tutti\n'), /riga 2: c'è un comando che non esiste/],
+  ]) {
+    await drop(name, bytes);
+    check(await statusHas(`«${name}» non è uno script`) &&
+          says.test(await page.textContent('#stato')) &&
+          await page.evaluate(() => window.sorgenti.exitStatus) === null,
+          `a dropped ${name} is refused with a message, and the program goes on ` +
+          `(${await page.textContent('#stato')})`);
+  }
+
   // A recording still running asks before the tab reloads, and when the
   // program ends it is completed and downloaded, with its script.
   await page.keyboard.press('F10');
