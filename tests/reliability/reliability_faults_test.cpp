@@ -122,7 +122,8 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
       Child run(binary_, kHeadless, folder_);
       ASSERT_TRUE(run.started());
       int status = 0;
-      ASSERT_FALSE(run.wait(300, status)) << run.printed();
+      // A second for the run to reach its state, even on a busy machine.
+      ASSERT_FALSE(run.wait(1000, status)) << run.printed();
       run.signal(sig);
       ASSERT_TRUE(run.wait(1000, status)) << "still running 1 s after the signal";
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
@@ -174,7 +175,7 @@ TEST_F(FaultsTest, ASignalLeavesTheOldRecordingOrAWholeNewOne) {
     Child run(binary_, kHeadless, folder_);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_FALSE(run.wait(300, status)) << run.printed();
+    ASSERT_FALSE(run.wait(1000, status)) << run.printed();
     run.signal(c.sig);
     if (c.ends) {
       ASSERT_TRUE(run.wait(1000, status)) << "still running after the signal";
@@ -204,7 +205,7 @@ TEST_F(FaultsTest, ASignalIgnoredAtStartStaysIgnored) {
     Child run(binary_, kHeadless, folder_, start);
     ASSERT_TRUE(run.started());
     int status = 0;
-    ASSERT_FALSE(run.wait(300, status)) << run.printed();
+    ASSERT_FALSE(run.wait(1000, status)) << run.printed();
     run.signal(sig);
     EXPECT_FALSE(run.wait(300, status)) << "ended by " << status;
     run.signal(SIGTERM);
