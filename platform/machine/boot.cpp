@@ -54,7 +54,10 @@ int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts
   // Replays leave the user in charge: in a window a script writes files only
   // into SORGENTI_OUTPUT; headless its files stay beside it unless that is set.
   if (!settings.output.empty()) {
-    place_script_files(script, settings.output);
+    if (!place_script_files(script, settings.output, error)) {
+      say(error);
+      return 2;
+    }
   } else if (settings.host != "headless") {
     skip_script_files(script);
   }

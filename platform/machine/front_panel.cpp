@@ -6,14 +6,10 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/input.h"
 #include "platform/machine/power.h"
+#include "platform/machine/signals.h"
+#include "platform/machine/speed_range.h"
 
 namespace platform {
-namespace {
-
-constexpr double kSlowest = 1.0 / 64;
-constexpr double kFastest = 64;
-
-}  // namespace
 
 MachinePanel& front_panel() {
   static MachinePanel panel;
@@ -62,7 +58,7 @@ bool MachinePanel::take_speed_change(double& s) {
   s = now;
   if (asked == 0) return false;
   for (int i = 0; s > 0 && i < std::abs(asked); ++i) {
-    s = std::clamp(std::ldexp(s, asked > 0 ? 1 : -1), kSlowest, kFastest);
+    s = std::clamp(std::ldexp(s, asked > 0 ? 1 : -1), kSlowestSpeed, kFastestSpeed);
   }
   if (s != now) return true;
   // Already at the end of the range: said all the same.
@@ -73,6 +69,10 @@ bool MachinePanel::take_speed_change(double& s) {
 void MachinePanel::set_speed(double s) {
   platform::set_speed(s);
   if (host_ != nullptr) host_->show_panel({paused_, platform::speed(), true});
+}
+
+uint32_t MachinePanel::interruptions() const {
+  return interruptions_ + (caught_signal() != 0 ? 1u : 0u);
 }
 
 double MachinePanel::speed() const {

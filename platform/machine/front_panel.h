@@ -20,7 +20,9 @@ class MachinePanel final : public FrontPanel {
   bool paused() const override { return paused_; }
   double speed() const override;
   uint64_t machine_time() const override;
-  uint32_t interruptions() const override { return interruptions_; }
+  // A caught signal counts as one: whatever the host waits for, the run ends
+  // at the next poll.
+  uint32_t interruptions() const override;
   std::string recorded_script(uint64_t from_ns, const std::string& gif_name,
                               const std::string& heading) const override;
 

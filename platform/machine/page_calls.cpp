@@ -1,7 +1,7 @@
 // What the browser page asks the machine before it starts the program: the
-// lessons to list, and whether the lesson or the values its address names
-// would start, by the very checks boot makes of SORGENTI_LESSON and
-// SORGENTI_VALUES. Each answer is a C string that holds until the next call.
+// lessons to list, and whether the lesson, the values or the speed its address
+// names would start, by the very checks boot makes of SORGENTI_LESSON,
+// SORGENTI_VALUES and SORGENTI_SPEED. Each answer is a C string that holds until the next call.
 // The page calls them before the program's static objects are made, so they
 // use none.
 #ifdef __EMSCRIPTEN__
@@ -14,6 +14,7 @@
 
 #include "platform/machine/boot.h"
 #include "platform/machine/scripts/demonstrations.h"
+#include "platform/machine/settings.h"
 
 namespace {
 
@@ -51,6 +52,14 @@ EMSCRIPTEN_KEEPALIVE const char* sorgenti_check_values(const char* values) {
   std::string error;
   if (platform::values_script(values, {}, {}, script, error)) return answer("");
   return answer("SORGENTI_VALUES: " + error);
+}
+
+// Empty when SORGENTI_SPEED=speed would start; else boot's line about it.
+EMSCRIPTEN_KEEPALIVE const char* sorgenti_check_speed(const char* speed) {
+  double value = 1;
+  std::string error;
+  if (platform::speed_setting(speed, value, error)) return answer("");
+  return answer(error);
 }
 
 }  // extern "C"

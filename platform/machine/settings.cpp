@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "platform/machine/decimal.h"
+#include "platform/machine/scripts/script_reading.h"
+#include "platform/machine/speed_range.h"
 
 namespace platform {
 namespace {
@@ -17,7 +19,23 @@ std::string environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
+// A setting's value as its line shows it: no byte of it reaches the terminal
+// as a control.
+std::string quoted(const std::string& value) {
+  return "\"" + shown(value) + "\"";
+}
+
 }  // namespace
+
+bool speed_setting(const std::string& text, double& speed, std::string& error) {
+  const std::optional<double> value = decimal_value(text, kSettingNumber);
+  if (value && speed_in_range(*value)) {
+    speed = *value;
+    return true;
+  }
+  error = "SORGENTI_SPEED: " + quoted(text) + " is not a speed (0.015625 to 64, or 0 fastest)";
+  return false;
+}
 
 Settings settings_from_environment() {
   Settings s;
@@ -28,16 +46,13 @@ Settings settings_from_environment() {
   if (s.host.empty()) {
     s.host = s.script.empty() ? "desktop" : "headless";
   } else if (s.host != "desktop" && s.host != "headless") {
-    s.error = "SORGENTI_HOST: no host called \"" + s.host + "\" (desktop or headless)";
+    s.error = "SORGENTI_HOST: no host called " + quoted(s.host) + " (desktop or headless)";
     s.host = s.script.empty() ? "desktop" : "headless";
   }
   const std::string speed = environment("SORGENTI_SPEED");
-  if (!speed.empty()) {
-    if (const std::optional<double> value = decimal_value(speed, kSettingNumber)) {
-      s.speed = *value;
-    } else if (s.error.empty()) {
-      s.error = "SORGENTI_SPEED: \"" + speed + "\" is not a speed (a number, 0 or more)";
-    }
+  std::string speed_error;
+  if (!speed.empty() && !speed_setting(speed, s.speed, speed_error) && s.error.empty()) {
+    s.error = speed_error;
   }
   const int demonstrations = !s.script.empty() + !s.lesson.empty() + !s.values.empty();
   if (demonstrations > 1 && s.error.empty()) {
@@ -46,13 +61,13 @@ Settings settings_from_environment() {
   const std::string scale = environment("SORGENTI_SCALE");
   s.whole_scales = scale == "whole";
   if (!scale.empty() && !s.whole_scales && s.error.empty()) {
-    s.error = "SORGENTI_SCALE: \"" + scale + "\" is no scale (whole, or unset)";
+    s.error = "SORGENTI_SCALE: " + quoted(scale) + " is no scale (whole, or unset)";
   }
   s.output = environment("SORGENTI_OUTPUT");
   struct stat folder {};
   if (!s.output.empty() && (stat(s.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) &&
       s.error.empty()) {
-    s.error = "SORGENTI_OUTPUT: \"" + s.output + "\" is not a folder";
+    s.error = "SORGENTI_OUTPUT: " + quoted(s.output) + " is not a folder";
   }
   return s;
 }

@@ -19,4 +19,8 @@ struct Settings {
 
 Settings settings_from_environment();
 
+// The speed SORGENTI_SPEED=text sets (the page's ?speed= too): false with the
+// setting's line in error when it is no speed of the machine's range.
+bool speed_setting(const std::string& text, double& speed, std::string& error);
+
 }  // namespace platform

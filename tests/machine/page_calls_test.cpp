@@ -1,5 +1,5 @@
 // What the browser page asks the machine before the program starts: the
-// lessons to list, and whether its address's lesson or values would start,
+// lessons to list, and whether its address's lesson, values or speed would start,
 // answered with the line boot itself would say (script_boot_test checks those
 // lines against the program's own start).
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@ extern "C" {
 const char* sorgenti_lessons();
 const char* sorgenti_check_lesson(const char* name);
 const char* sorgenti_check_values(const char* values);
+const char* sorgenti_check_speed(const char* speed);
 }
 
 namespace {
@@ -48,6 +49,20 @@ TEST(PageCalls, CheckAsBootDoes) {
       {sorgenti_check_values, "1;2;x;4",
        "SORGENTI_VALUES: \"1;2;x;4\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
        "between semicolons)"},
+      // What the page passes on is the machine's line, escaped as the terminal gets it.
+      {sorgenti_check_lesson, "at_rest\x1B[2J\x02",
+       "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x02\" (at_rest, slower_than_wave, "
+       "faster_than_wave, accelerating)"},
+      {sorgenti_check_values, "1;0;1;\x1B[31m\x7F",
+       "SORGENTI_VALUES: \"1;0;1;\\x1B[31m\\x7F\" is not four values V;A;T;O (numbers such as 2, "
+       "-0.5 or 1,5 between semicolons)"},
+      {sorgenti_check_speed, "0", ""},
+      {sorgenti_check_speed, "0.015625", ""},
+      {sorgenti_check_speed, "64", ""},
+      {sorgenti_check_speed, "0.0000001",
+       "SORGENTI_SPEED: \"0.0000001\" is not a speed (0.015625 to 64, or 0 fastest)"},
+      {sorgenti_check_speed, "fast",
+       "SORGENTI_SPEED: \"fast\" is not a speed (0.015625 to 64, or 0 fastest)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);

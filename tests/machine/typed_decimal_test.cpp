@@ -71,12 +71,11 @@ TEST(TypedDecimal, EachPlaceTakesItsForms) {
       {"007", 7, 7, "007"},
       {"3.0", 3, 3, "3.0"},
       {"0.015625", 0.015625, 0.015625, "0.015625"},
-      {"99999999999999999999999", 99999999999999999999999.0, 99999999999999999999999.0,
-       "99999999999999999999999"},
-      // Longer than 24 characters: a script's speed took none before, though
-      // SORGENTI_SPEED does and a recording writes its speed as a line.
-      {"1234567.123456789012345678", 1234567.123456789012345678, 1234567.123456789012345678,
-       "1234567.123456789012345678"},
+      // A number, but no speed of the panel's range: a value all the same.
+      {"99999999999999999999999", kRefused, kRefused, "99999999999999999999999"},
+      // Longer than 24 characters, as a recording may write a speed.
+      {"1.000000000000000222044605", 1.000000000000000222044605, 1.000000000000000222044605,
+       "1.000000000000000222044605"},
       {huge, kRefused, kRefused, huge.c_str()},
       // A decimal comma and a minus: values only.
       {"0,5", kRefused, kRefused, "0.5"},

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,31 @@ TEST_F(FaultsTest, SignalsEndHeadlessRunsInEveryState) {
       EXPECT_GE(gif_frames(folder_ + "/state.gif"), state.frames);
       EXPECT_TRUE(run.nothing_left());
     }
+  }
+}
+
+// At the panel's slowest speed every pixel costs 64 times its time, and the
+// animation's drawing keeps the machine waiting for its clock: each signal
+// still ends the run within a second, as it would at speed 1.
+TEST_F(FaultsTest, SignalsEndARunAtTheSlowestSpeedWithinASecond) {
+  const State& animation = states()[1];
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    write_script("speed 0.015625\n" + animation.script + "wait 4294967295\n");
+    Child run(binary_, kHeadless, folder_);
+    ASSERT_TRUE(run.started());
+    int status = 0;
+    ASSERT_FALSE(run.wait(500, status)) << run.printed();
+    const auto sent = std::chrono::steady_clock::now();
+    run.signal(sig);
+    ASSERT_TRUE(run.wait(1000, status)) << "still running 1 s after the signal";
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - sent)
+                        .count();
+    std::printf("%s at speed 1/64: ended %lld ms after the signal\n", strsignal(sig),
+                static_cast<long long>(ms));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_TRUE(run.nothing_left());
   }
 }
 

@@ -253,7 +253,7 @@ try {
     check(counted >= 40 && counted <= 43, `frames 40 on the page waits 40 frames (${counted})`);
     await t.close();
   }
-  for (const query of ['?valori=1;2', '?valori=1;2;x;4', '?lezione=nessuna']) {
+  for (const query of ['?valori=1;2', '?valori=1;2;x;4', '?lezione=nessuna', '?speed=0.0000001']) {
     const t = await open(`${single}${query}`);
     const said = await t.page.textContent('#stato');
     check(/parte come al solito/.test(said), `${query}: the page says why (${said})`);

@@ -1,8 +1,9 @@
 // What the address asks for: ?lezione=NAME plays a lesson, ?valori=V;A;T;O
-// enters four values and starts the animation; anything else is said on the
-// page and the program starts as usual. The machine answers, before the
-// program starts, which lessons it holds and whether a lesson or values would
-// start, by the checks it makes of them itself. The address field shows the
+// enters four values and starts the animation, ?speed=N sets the device's
+// speed as SORGENTI_SPEED does; anything else is said on the page and the
+// program starts as usual. The machine answers, before the program starts,
+// which lessons it holds and whether a lesson, values or a speed would start,
+// by the checks it makes of them itself. The address field shows the
 // link to the page as it is.
 /* exported readAddress */
 /* global query */
@@ -58,7 +59,18 @@ function readAddress(m) {
                     'punto e virgola, per esempio ?valori=1;0;1;2 oppure ?valori=0,5;0;1;2.');
     }
   }
-  return { asked, problems };
+  // An empty ?speed= is the default speed, as an empty SORGENTI_SPEED is.
+  let speed;
+  if (query.has('speed')) {
+    const given = query.get('speed');
+    if (given === '' || check('sorgenti_check_speed', given)) {
+      speed = given;
+    } else {
+      problems.push(`«${given}» non è una velocità: serve un numero da 0.015625 (1/64) a 64, ` +
+                    'oppure 0 per la massima.');
+    }
+  }
+  return { asked, problems, speed };
 }
 
 const address = document.getElementById('indirizzo');

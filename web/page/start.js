@@ -3,7 +3,7 @@
 // program's WebAssembly compiled while the page loaded or carried inside the
 // single file, and what the page says when the program ends.
 /* global createMachine, canvas, stats, page, recording, readAddress, showGuide, fit, tone,
-   query, machine:writable */
+   machine:writable */
 
 let lastError = '';
 
@@ -38,10 +38,11 @@ const config = {
     console.error(text);
   },
   // The machine is there but has not started: its environment is read when
-  // it does. ?speed=N sets the device's speed as SORGENTI_SPEED does.
+  // it does. ?speed=N, when the machine takes it, sets the device's speed
+  // as SORGENTI_SPEED does, also for a lesson opened on the page.
   preRun: [(m) => {
-    if (query.has('speed')) m.ENV.SORGENTI_SPEED = query.get('speed');
-    const { asked, problems } = readAddress(m);
+    const { asked, problems, speed } = readAddress(m);
+    if (speed !== undefined) m.ENV.SORGENTI_SPEED = speed;
     if (!recording.prepare(m)) Object.assign(m.ENV, asked);
     recording.note(startMessage(asked, problems));
     stats.startProblems = problems;

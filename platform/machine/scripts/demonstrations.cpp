@@ -7,6 +7,7 @@
 
 #include "platform/machine/decimal.h"
 #include "platform/machine/scripts/lesson_texts.h"
+#include "platform/machine/scripts/script_reading.h"
 
 namespace platform {
 namespace {
@@ -32,7 +33,7 @@ bool lesson_script(const std::string& name, Script& out, std::string& error) {
   if (found == texts.end()) {
     std::string names;
     for (const LessonText& t : texts) names += (names.empty() ? "" : ", ") + std::string(t.name);
-    error = "no lesson called \"" + name + "\" (" + names + ")";
+    error = "no lesson called \"" + shown(name) + "\" (" + names + ")";
     return false;
   }
   Script script;
@@ -62,7 +63,7 @@ bool values_script(const std::string& values, ScreenPoint entry_button, ScreenPo
   for (const std::string_view part : parts) {
     const std::optional<std::string> number = decimal_text(part, kValue);
     if (!number || parts.size() != 4) {
-      error = "\"" + values +
+      error = "\"" + shown(values) +
               "\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 between semicolons)";
       return false;
     }

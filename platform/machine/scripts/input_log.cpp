@@ -60,6 +60,8 @@ void InputLog::note(uint64_t at_ns, const InputEvent& event) {
 
 std::string speed_word(double speed) {
   // The fewest decimals that read back the same; the program keeps the C locale.
+  // Every speed of the machine's range (speed_range.h) needs at most 19: its
+  // 17 significant digits start at the second decimal at the slowest.
   char text[64];
   for (int decimals = 0; decimals <= 20; ++decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, speed);

@@ -46,8 +46,10 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
 // kMaxScriptBytes are errors as well.
 bool load_script(const std::string& file_name, Script& out, std::string& error);
 // Replays that leave the user in charge: the files a script writes go into
-// folder (relative paths start there), or nowhere at all.
-void place_script_files(Script& script, const std::string& folder);
+// folder (relative paths start there), or nowhere at all. A name that would
+// leave folder (absolute, or climbing out with ..) is refused before anything
+// runs, with "FILE:LINE: …" naming it in error.
+bool place_script_files(Script& script, const std::string& folder, std::string& error);
 void skip_script_files(Script& script);
 
 // The name a `key` line gives this key, or null when it has none.

@@ -3,12 +3,14 @@
 // script_text.cpp and script_numbers.cpp, of its file in script_file.cpp.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/device/key_names.h"
 #include "platform/device/screen.h"
 #include "platform/machine/scripts/script.h"
 #include "platform/machine/scripts/script_reading.h"
+#include "platform/machine/speed_range.h"
 
 namespace platform {
 namespace {
@@ -223,8 +225,8 @@ bool read_record(const Line& line, Reading& reading, ScriptCommand& c, std::stri
 }
 
 bool read_speed(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
-  if (line.args.size() != 1 || !parse_speed(line.args[0], c.speed)) {
-    error = "speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)";
+  if (line.args.size() != 1 || !parse_speed(line.args[0], c.speed) || !speed_in_range(c.speed)) {
+    error = "speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as fast, 0 fastest)";
     return false;
   }
   c.kind = ScriptCommand::Kind::speed;
@@ -302,7 +304,7 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
     c.line = number;
     std::string what;
     if (!parse_line(line, reading, c, what)) {
-      error = file_name + ":" + std::to_string(number) + ": " + what;
+      error = shown(file_name) + ":" + std::to_string(number) + ": " + what;
       return false;
     }
     s.commands.push_back(std::move(c));
@@ -312,10 +314,42 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
   return true;
 }
 
-void place_script_files(Script& script, const std::string& folder) {
+namespace {
+
+// A name that stays inside the folder it is joined to: not absolute, and no
+// `..` that leaves the folder on the way, whatever follows it.
+bool stays_inside(const std::string& path) {
+  if (path.empty() || path.front() == '/') return false;
+  int depth = 0;
+  for (size_t start = 0; start <= path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part(path.data() + start, end - start);
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (!part.empty() && part != ".") {
+      ++depth;
+    }
+    start = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool place_script_files(Script& script, const std::string& folder, std::string& error) {
+  for (const ScriptCommand& c : script.commands) {
+    if (!c.given.empty() && !stays_inside(c.given)) {
+      error = shown(script.file_name) + ":" + std::to_string(c.line) + ": " +
+              (c.kind == ScriptCommand::Kind::shot ? "shot" : "record") + ": \"" + shown(c.given) +
+              "\" is outside SORGENTI_OUTPUT (a name inside it, without a leading / or a .. "
+              "that leaves it)";
+      return false;
+    }
+  }
   for (ScriptCommand& c : script.commands) {
     if (!c.given.empty()) c.path = resolved(folder, c.given);
   }
+  return true;
 }
 
 void skip_script_files(Script& script) {

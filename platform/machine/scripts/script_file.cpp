@@ -11,17 +11,18 @@
 
 #include "platform/hosts/shared/held_files.h"
 #include "platform/machine/scripts/script.h"
+#include "platform/machine/scripts/script_reading.h"
 
 namespace platform {
 namespace {
 
 bool cannot_read(const std::string& file_name, std::string& error) {
-  error = file_name + ": cannot be read";
+  error = shown(file_name) + ": cannot be read";
   return false;
 }
 
 bool too_long(const std::string& file_name, std::string& error) {
-  error = file_name + ": longer than " + std::to_string(kMaxScriptBytes) +
+  error = shown(file_name) + ": longer than " + std::to_string(kMaxScriptBytes) +
           " bytes, the most a script may be";
   return false;
 }
@@ -39,7 +40,7 @@ bool load_script(const std::string& file_name, Script& out, std::string& error) 
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
     if (S_ISDIR(st.st_mode)) {
-      error = file_name + ": a folder, not a script";
+      error = shown(file_name) + ": a folder, not a script";
       return false;
     }
     return cannot_read(file_name, error);

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -205,6 +207,36 @@ INSTANTIATE_TEST_SUITE_P(When, DesktopProgramEnd,
                                return std::string("InAnAnimation");
                            }
                          });
+
+// At the front panel's slowest speed the start-up's drawing keeps the window
+// waiting for its clock for seconds: a signal ends that wait, and the run,
+// within a second all the same.
+TEST(DesktopSlowest, SignalsEndTheWindowWithinASecondAtTheSlowestSpeed) {
+  const std::string missing = desktop_test::missing_tool();
+  if (!missing.empty()) SKIP_OR_FAIL_ON_CI(missing + " is not installed: no real-window tests");
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    Xserver x(840, 580);
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    TempFolder folder;
+    Process program(SORGENTI_PROGRAM,
+                    {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "SORGENTI_SCRIPT",
+                     "SORGENTI_HOST", "SORGENTI_LESSON", "SORGENTI_SPEED=0.015625"},
+                    folder.path());
+    ASSERT_NE(x.find_window("SORGENTI E FRONTI", kWait), 0u) << program.errors();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    program.signal(sig);
+    const auto sent = Clock::now();
+    int status = -1;
+    EXPECT_TRUE(program.wait(kWait, status)) << "the program did not end";
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+    std::printf("%s at speed 1/64 in the window: ended %lld ms after the signal\n", strsignal(sig),
+                static_cast<long long>(ms));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    EXPECT_LT(ms, 1000);
+  }
+}
 
 // A recording the window cannot complete (its file is a full device) ends the
 // run with status 3 and the file's line, as a headless run does. A replay in

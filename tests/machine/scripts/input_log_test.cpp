@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/machine/scripts/script.h"
+#include "platform/machine/speed_range.h"
 
 namespace {
 
@@ -104,6 +106,46 @@ TEST(InputLogScript, InstantsReadBackToTheNanosecond) {
   }
   EXPECT_EQ(read, (std::vector<uint64_t>{0, 1, 999'999'999, 4'294'967'295ull * 1'000'000'000}))
       << text;
+}
+
+// Every speed the machine accepts, as the first speed and as a change, is
+// written as a line that reads back to the same double: the range's edges and
+// the doubles beside them, the panel's steps, and speeds typed by hand.
+TEST(InputLogScript, EveryAcceptedSpeedReadsBackTheSame) {
+  std::vector<double> speeds = {0,
+                                platform::kSlowestSpeed,
+                                platform::kFastestSpeed,
+                                std::nextafter(platform::kSlowestSpeed, 1.0),
+                                std::nextafter(platform::kFastestSpeed, 0.0),
+                                0.1,
+                                1.0 / 3,
+                                2.0 / 3,
+                                0.3,
+                                63.999999999999,
+                                1 + 1e-15};
+  for (int doublings = -6; doublings <= 6; ++doublings)
+    speeds.push_back(std::ldexp(1.0, doublings));
+  for (const double speed : speeds) {
+    SCOPED_TRACE(platform::speed_word(speed));
+    ASSERT_TRUE(platform::speed_in_range(speed));
+    InputLog log;
+    log.begin(0, speed);
+    InputEvent change = event(Type::speed);
+    change.speed = speed;
+    log.note(kMs, change);
+    const std::string text = platform::script_of_log(log, 0, 2 * kMs, "r.gif", "");
+    platform::Script script;
+    std::string error;
+    ASSERT_TRUE(platform::parse_script(text, "r.script", script, error)) << error << "\n" << text;
+    std::vector<double> read;
+    for (const auto& c : script.commands) {
+      if (c.kind == platform::ScriptCommand::Kind::speed) read.push_back(c.speed);
+    }
+    // A first speed of 1 is the default, and no line.
+    const std::vector<double> wanted =
+        speed == 1 ? std::vector<double>{1} : std::vector<double>{speed, speed};
+    EXPECT_EQ(read, wanted) << text;
+  }
 }
 
 }  // namespace

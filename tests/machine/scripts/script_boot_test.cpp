@@ -44,6 +44,10 @@ class ScriptBootTest : public ::testing::Test {
 TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
   write_text(folder_ + "/bad.script", "shot first.png\n\nmove 700 10\n");
   write_text(folder_ + "/good.script", "end\n");
+  write_text(folder_ + "/slow.script", "speed 0.001\n");
+  write_text(folder_ + "/climbs.script", "wait 10\nshot ../victim.png\n");
+  write_text(folder_ + "/absolute.script", "record /tmp/victim.gif\nrecord stop\n");
+  write_text(folder_ + "/inside.script", "shot ./inside.png\n");
   struct Case {
     const char* settings;
     int status;
@@ -55,9 +59,9 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_SCRIPT=missing.script", 2, "missing.script: cannot be read\n"},
       {"SORGENTI_SCRIPT=.", 2, ".: a folder, not a script\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=fast", 2,
-       "SORGENTI_SPEED: \"fast\" is not a speed (a number, 0 or more)\n"},
+       "SORGENTI_SPEED: \"fast\" is not a speed (0.015625 to 64, or 0 fastest)\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=-1", 2,
-       "SORGENTI_SPEED: \"-1\" is not a speed (a number, 0 or more)\n"},
+       "SORGENTI_SPEED: \"-1\" is not a speed (0.015625 to 64, or 0 fastest)\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_HOST=window", 2,
        "SORGENTI_HOST: no host called \"window\" (desktop or headless)\n"},
       {"SORGENTI_LESSON=at_rset", 2,
@@ -73,6 +77,28 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_SCRIPT=good.script SORGENTI_OUTPUT=nowhere", 2,
        "SORGENTI_OUTPUT: \"nowhere\" is not a folder\n"},
       {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=0", 0, ""},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=0.001", 2,
+       "SORGENTI_SPEED: \"0.001\" is not a speed (0.015625 to 64, or 0 fastest)\n"},
+      {"SORGENTI_SCRIPT=good.script SORGENTI_SPEED=10000000000000000000000000", 2,
+       "SORGENTI_SPEED: \"10000000000000000000000000\" is not a speed (0.015625 to 64, or 0 "
+       "fastest)\n"},
+      {"SORGENTI_SCRIPT=slow.script", 2,
+       "slow.script:1: speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as fast, "
+       "0 fastest)\n"},
+      // A value's bytes reach the terminal escaped: ESC and \x01 as \xHH.
+      {"SORGENTI_LESSON=\"$(printf 'at_rest\\033[2J\\001')\"", 2,
+       "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x01\" (at_rest, slower_than_wave, "
+       "faster_than_wave, accelerating)\n"},
+      {"SORGENTI_SCRIPT=\"$(printf 'good\\033]0;x\\007.script')\"", 2,
+       "good\\x1B]0;x\\x07.script: cannot be read\n"},
+      // Under SORGENTI_OUTPUT a script's files stay inside it.
+      {"SORGENTI_SCRIPT=climbs.script SORGENTI_OUTPUT=.", 2,
+       "climbs.script:2: shot: \"../victim.png\" is outside SORGENTI_OUTPUT (a name inside it, "
+       "without a leading / or a .. that leaves it)\n"},
+      {"SORGENTI_SCRIPT=absolute.script SORGENTI_OUTPUT=. SORGENTI_HOST=headless", 2,
+       "absolute.script:1: record: \"/tmp/victim.gif\" is outside SORGENTI_OUTPUT (a name inside "
+       "it, without a leading / or a .. that leaves it)\n"},
+      {"SORGENTI_SCRIPT=inside.script SORGENTI_OUTPUT=.", 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.settings);
@@ -81,6 +107,8 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
     EXPECT_EQ(r.errors, c.errors);
   }
   EXPECT_TRUE(read_bytes(folder_ + "/first.png").empty()) << "the bad script never ran";
+  EXPECT_TRUE(read_bytes(folder_ + "/../victim.png").empty()) << "nothing ran outside";
+  EXPECT_FALSE(read_bytes(folder_ + "/inside.png").empty());
 }
 
 TEST_F(ScriptBootTest, HeadlessWithoutAScriptEndsAtOnce) {
@@ -146,7 +174,7 @@ TEST_F(ScriptBootTest, SettingNumbersFollowOneRule) {
         run(std::string("SORGENTI_SCRIPT=good.script SORGENTI_SPEED='") + speed + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.errors, std::string("SORGENTI_SPEED: \"") + speed +
-                            "\" is not a speed (a number, 0 or more)\n");
+                            "\" is not a speed (0.015625 to 64, or 0 fastest)\n");
   }
 }
 

@@ -53,13 +53,17 @@ TEST(ScriptParse, MalformedLinesSayFileLineAndWhat) {
        "s.txt:1: key needs one of up, down, left, right, enter, escape, backspace, tab, "
        "f1 to f12, home, end, pageup, pagedown, insert, delete"},
       {"speed",
-       "s.txt:1: speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)"},
+       "s.txt:1: speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as fast, 0 "
+       "fastest)"},
       {"speed -1",
-       "s.txt:1: speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)"},
+       "s.txt:1: speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as fast, 0 "
+       "fastest)"},
       {"speed 1e3",
-       "s.txt:1: speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)"},
+       "s.txt:1: speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as fast, 0 "
+       "fastest)"},
       {"speed 2.",
-       "s.txt:1: speed needs a number 0 or more (1 as recorded, 2 twice as fast, 0 fastest)"},
+       "s.txt:1: speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as fast, 0 "
+       "fastest)"},
       {"type", "s.txt:1: type needs a TEXT"},
       {"type a\\tb", "s.txt:1: type: \\t is not an escape (\\n \\b \\e \\\\)"},
       {"type ab\\", "s.txt:1: type: a lone \\ at the end (\\\\ types a backslash)"},
@@ -283,6 +287,68 @@ TEST(ScriptParse, AHeldScriptIsReadInsteadOfTheDisk) {
     EXPECT_FALSE(platform::load_script(c.file, s, error));
     EXPECT_EQ(error, c.error);
   }
+}
+
+// Speeds in the panel's range, and 0, are a script's; the rest is malformed.
+TEST(ScriptParse, SpeedsAreThePanelsRange) {
+  for (const char* speed : {"0", "0.015625", "0.0156250", "1", "0.5", "3", "64", "64.000"}) {
+    SCOPED_TRACE(speed);
+    const Script s = parsed(std::string("speed ") + speed);
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::speed);
+  }
+  for (const char* speed : {"0.015624", "0.001", "0.0000000000000000000001", "64.0000001", "65",
+                            "10000000000000000905969664"}) {
+    SCOPED_TRACE(speed);
+    Script s;
+    std::string error;
+    EXPECT_FALSE(platform::parse_script(std::string("wait 1\nspeed ") + speed, "s.txt", s, error));
+    EXPECT_EQ(error,
+              "s.txt:2: speed needs a number 0.015625 to 64, or 0 (1 as recorded, 2 twice as "
+              "fast, 0 fastest)");
+  }
+}
+
+// Under SORGENTI_OUTPUT a script's files stay inside that folder: a name that
+// is absolute or climbs out of it is refused, naming the file, line and path,
+// and no path is changed.
+TEST(ScriptParse, FilesPlacedInAFolderStayInsideIt) {
+  struct Case {
+    const char* given;
+    bool inside;
+  } cases[] = {
+      {"a.png", true},          {"sub/a.png", true},        {"./a.png", true},
+      {"sub/../a.png", true},   {"a/b/../../c.png", true},  {"sub//a.png", true},
+      {"..a.png", true},        {"sub/..png", true},        {"/abs/victim.png", false},
+      {"../victim.png", false}, {"sub/../../a.png", false}, {"./../a.png", false},
+      {"../out/a.png", false},  {"a/../../b/c.png", false}, {"//a.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    Script s = parsed(std::string("wait 1\nshot ") + c.given + "\nrecord " + c.given + "x.gif" +
+                          "\nrecord stop\n",
+                      "d/l.script");
+    // The recording's name, one component longer at its end, is as inside as the shot's.
+    std::string error;
+    const bool placed = platform::place_script_files(s, "out", error);
+    EXPECT_EQ(placed, c.inside);
+    if (c.inside) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(s.commands[1].path, std::string("out/") + c.given);
+    } else {
+      EXPECT_EQ(error, std::string("d/l.script:2: shot: \"") + c.given +
+                           "\" is outside SORGENTI_OUTPUT (a name inside it, without a leading / "
+                           "or a .. that leaves it)");
+      EXPECT_EQ(s.commands[1].path, std::string(c.given[0] == '/' ? "" : "d/") + c.given);
+    }
+  }
+  // The record line's name is checked as well, with its own line number.
+  Script s = parsed("record ../r.gif\nrecord stop\n", "l.script");
+  std::string error;
+  EXPECT_FALSE(platform::place_script_files(s, "out", error));
+  EXPECT_EQ(error,
+            "l.script:1: record: \"../r.gif\" is outside SORGENTI_OUTPUT (a name inside it, "
+            "without a leading / or a .. that leaves it)");
 }
 
 }  // namespace
