@@ -50,6 +50,12 @@ const reference = headlessShots('headless', [
   ...ENTRY.map((v) => `type ${escape(v + '\n')}`), 'wait 500', 'shot values.png',
 ]);
 
+// The values of the accelerating lesson, typed with a point.
+const pointed = headlessShots('point', [
+  'wait 500', `move ${NUOVA_ONDA.join(' ')}`, 'press left', 'wait 50', 'release left', 'wait 500',
+  'type 0\\n0.4\\n1\\n2\\n', 'wait 500', 'shot point.png',
+]);
+
 function differences(actual, wanted, where = () => true) {
   let count = 0;
   for (let y = 0; y < HEIGHT; ++y) {
@@ -258,6 +264,20 @@ try {
     const said = await t.page.textContent('#stato');
     check(/parte come al solito/.test(said), `${query}: the page says why (${said})`);
     check(await t.settle(reference('start')) === 0, `${query}: the program starts as usual`);
+    await t.close();
+  }
+
+  // ---- A decimal comma typed while the program reads a value is a point.
+  {
+    const t = await open(served);
+    await t.click(...NUOVA_ONDA);
+    check(await t.entering(), 'NUOVA ONDA asks for the values');
+    for (const value of ['0', '0,4', '1', '2']) {
+      await t.page.keyboard.type(value);
+      await t.page.keyboard.press('Enter');
+    }
+    check(await t.settle(pointed('point')) === 0,
+          'typing 0,4 gives the screen of 0.4: "Accelerazione = 0.4"');
     await t.close();
   }
 
