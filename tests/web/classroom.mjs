@@ -208,7 +208,12 @@ try {
     check(lit(running) > 200 && differences(running, start) > 0,
           '?lezione=at_rest plays the lesson by itself');
     const link = await t.page.inputValue('#indirizzo');
-    check(link.endsWith('?lezione=at_rest'), `the page shows its link (${link})`);
+    check(link.endsWith('?lezione=sorgente_ferma'),
+          `the page shows its link, by the lesson's Italian name (${link})`);
+    const listed = await t.page.$$eval('#lezioni a', (as) => as.map((a) => a.getAttribute('href')));
+    check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
+          '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
+          `the list links the lessons by their Italian names (${listed.join(' ')})`);
     await t.page.waitForTimeout(3000);  // the lesson has run out
     check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
           'after the lesson the program runs on');
@@ -259,11 +264,42 @@ try {
     check(counted >= 40 && counted <= 43, `frames 40 on the page waits 40 frames (${counted})`);
     await t.close();
   }
-  for (const query of ['?valori=1;2', '?valori=1;2;x;4', '?lezione=nessuna']) {
-    const t = await open(`${single}${query}`);
+  // Nothing the address holds stops the program: what cannot be used, and any
+  // key the page does not know, is named, and the program starts as usual.
+  const refused = [
+    ['?valori=1;2', /«1;2» non sono quattro valori/], ['?valori=1;2;x;4', /«1;2;x;4»/],
+    ['?lezione=nessuna', /«nessuna».*sorgente_ferma/], ['?speed=abc', /«speed=abc»/],
+    ['?speed=-1', /«speed=-1»/], ['?speed=1e3', /«speed=1e3»/],
+    ['?lesson=at_rest', /«lesson=at_rest»/], ['?scala=metà', /«scala=metà»/],
+    ['?speed=abc&lesson=at_rest&valori=x', /«lesson=at_rest».*«speed=abc».*«x»/],
+  ];
+  for (const [base, where] of [[single, 'the single file'], [served, 'the served page']]) {
+    for (const [query, named] of refused) {
+      const t = await open(`${base}${query}`);
+      const said = await t.page.textContent('#stato');
+      check(named.test(said) && /Il programma parte come al solito\.$/.test(said),
+            `${where} ${query}: the page names it (${said})`);
+      check(await t.settle(reference('start')) === 0 &&
+            await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
+            `${where} ${query}: the program starts as usual`);
+      await t.close();
+    }
+  }
+  for (const [base, where] of [[single, 'the single file'], [served, 'the served page']]) {
+    // Blanks after the semicolons; a lesson by its Italian name, in any case.
+    for (const query of ['?valori=3; 0; 1; 2', '?lezione=PIU_VELOCE_DELL_ONDA',
+                         '?lezione=piu_veloce_dell_onda&speed=%201%20']) {
+      const t = await open(`${base}${query}`);
+      await t.page.waitForTimeout(2500);
+      const said = await t.page.textContent('#stato');
+      check(lit(await t.screen()) > 200 && !(await t.still()) && !/non /.test(said),
+            `${where} ${query} runs an animation (${said})`);
+      await t.close();
+    }
+    const t = await open(`${base}?lezione=at_rest&valori=1;0;1;2`);
     const said = await t.page.textContent('#stato');
-    check(/parte come al solito/.test(said), `${query}: the page says why (${said})`);
-    check(await t.settle(reference('start')) === 0, `${query}: the program starts as usual`);
+    check(/si gioca la lezione/.test(said) && !/come al solito/.test(said),
+          `${where}: a lesson given with values says one thing (${said})`);
     await t.close();
   }
 
