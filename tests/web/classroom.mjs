@@ -210,7 +210,8 @@ try {
     const link = await t.page.inputValue('#indirizzo');
     check(link.endsWith('?lezione=sorgente_ferma'),
           `the page shows its link, by the lesson's Italian name (${link})`);
-    const listed = await t.page.$$eval('#lezioni a', (as) => as.map((a) => a.getAttribute('href')));
+    const listed = await t.page.$$eval('#lezioni ul a',
+                                       (as) => as.map((a) => a.getAttribute('href')));
     check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
           '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
           `the list links the lessons by their Italian names (${listed.join(' ')})`);
