@@ -3,26 +3,32 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/parole.h"
 #include "platform/machine/boot.h"
 
-// SORGENTI_VERSION, SORGENTI_LESSONS_DIR and SORGENTI_GUIDE_DIR come from the build.
+// SORGENTI_VERSION, the installation's SORGENTI_LESSONS_DIR and SORGENTI_GUIDE_DIR,
+// and the build's own SORGENTI_BUILD_DIR, SORGENTI_SOURCE_DIR and
+// SORGENTI_BUILD_MAN_PAGE come from the build.
 
 namespace {
 
 constexpr size_t kColonne = 80;
 constexpr size_t kRientro = 34;  // where the settings' explanations start
 
-// The lessons compiled in, after "play a prepared lesson beside the user:",
-// wrapped under the settings' explanations.
+// The lessons compiled in, each by its Italian name and its file's, after
+// "play a prepared lesson beside the user:", wrapped under the settings'
+// explanations.
 std::string lezioni() {
   std::string righe = "  SORGENTI_LESSON=NAME            play a prepared lesson beside the user:";
   size_t riga = righe.size();
   const auto elenco = platform::lessons();
   for (size_t i = 0; i < elenco.size(); ++i) {
-    const std::string nome = std::string(elenco[i].name) + (i + 1 < elenco.size() ? "," : "");
+    const std::string nome = std::string(elenco[i].italian) + " (" + std::string(elenco[i].name) +
+                             ")" + (i + 1 < elenco.size() ? "," : "");
     if (riga + 1 + nome.size() > kColonne) {
       righe += "\n" + std::string(kRientro, ' ') + nome;
       riga = kRientro + nome.size();
@@ -32,6 +38,30 @@ std::string lezioni() {
     }
   }
   return righe + "\n";
+}
+
+// Where the lessons, the guides and the manual page are for the program that
+// runs: beside the sources when it runs from its build folder, else where the
+// installation keeps them.
+struct Cartelle {
+  std::string lezioni, guida, guida_italiana, manuale;
+};
+
+bool da_compilazione() {
+  std::error_code errore;
+  const std::filesystem::path eseguibile = std::filesystem::read_symlink("/proc/self/exe", errore);
+  if (errore) return false;
+  return std::filesystem::equivalent(eseguibile.parent_path(), SORGENTI_BUILD_DIR, errore) &&
+         !errore;
+}
+
+Cartelle cartelle() {
+  if (da_compilazione()) {
+    return {SORGENTI_SOURCE_DIR "/docs/lessons", SORGENTI_SOURCE_DIR "/README.md",
+            SORGENTI_SOURCE_DIR "/docs/guida.md", "man -l " SORGENTI_BUILD_MAN_PAGE};
+  }
+  return {SORGENTI_LESSONS_DIR, SORGENTI_GUIDE_DIR "/README.md", "guida.md",
+          "man 6 sorgenti-e-fronti"};
 }
 
 void uso(std::FILE* out) {
@@ -59,14 +89,15 @@ void uso(std::FILE* out) {
       "\n"
       "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
       "pause, F7 and F8 halve and double the speed.\n"
-      "\n"
-      "Lessons: SORGENTI_LESSON=faster_than_wave sorgenti-e-fronti; their scripts are\n"
-      "in " SORGENTI_LESSONS_DIR
-      "/, with template.script for one's own\n"
-      "Guide: " SORGENTI_GUIDE_DIR
-      "/README.md, in Italian guida.md, and\n"
-      "man 6 sorgenti-e-fronti\n",
+      "\n",
       out);
+  const Cartelle c = cartelle();
+  std::fprintf(out,
+               "Lessons: SORGENTI_LESSON=piu_veloce_dell_onda sorgenti-e-fronti; their scripts\n"
+               "are in %s/, with template.script for one's own\n"
+               "Guide: %s,\n"
+               "in Italian %s, and %s\n",
+               c.lezioni.c_str(), c.guida.c_str(), c.guida_italiana.c_str(), c.manuale.c_str());
 }
 
 }  // namespace
@@ -81,7 +112,15 @@ int riga_di_comando(int argc, const char* const* argv) {
     std::puts("sorgenti-e-fronti " SORGENTI_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "sorgenti-e-fronti: unknown argument \"%s\"\n\n", argv[1]);
+  // --help and --version take nothing after them: the first word after one is wrong.
+  const bool opzione =
+      std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+  if (opzione) {
+    std::fprintf(stderr, "sorgenti-e-fronti: unexpected argument \"%s\" after %s\n\n", argv[2],
+                 argv[1]);
+  } else {
+    std::fprintf(stderr, "sorgenti-e-fronti: unknown argument \"%s\"\n\n", argv[1]);
+  }
   uso(stderr);
   return 2;
 }

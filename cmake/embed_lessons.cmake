@@ -1,6 +1,7 @@
 # Writes OUTPUT, a C++ source holding each lesson script of LESSONS (a list of
-# files joined by |) as text, named by its file name without .script and titled
-# by its "# lesson N: TITLE" line, in the order of the N. Run with cmake -P.
+# files joined by |) as text, named by its file name without .script and by the
+# name of its "# Italian name: NAME" line, titled by its "# lesson N: TITLE"
+# line, in the order of the N. Run with cmake -P.
 string(REPLACE "|" ";" LESSONS "${LESSONS}")
 set(keyed "")
 foreach(file IN LISTS LESSONS)
@@ -11,6 +12,10 @@ foreach(file IN LISTS LESSONS)
   endif()
   set(number ${CMAKE_MATCH_2})
   string(STRIP "${CMAKE_MATCH_3}" title)
+  if(NOT text MATCHES "(^|\n)# Italian name: ([a-z0-9_]+)[ \t]*\n")
+    message(FATAL_ERROR "${file}: no \"# Italian name: NAME\" line (lower case, digits, _)")
+  endif()
+  set(italian ${CMAKE_MATCH_2})
   string(REPLACE "\\" "\\\\" title "${title}")
   string(REPLACE "\"" "\\\"" title "${title}")
   string(LENGTH "${number}" digits)
@@ -20,7 +25,7 @@ foreach(file IN LISTS LESSONS)
   # Zero-padded, so that the list sorts by number.
   math(EXPR padding "6 - ${digits}")
   string(REPEAT "0" ${padding} zeros)
-  set(entry "    {\"${name}\", \"${title}\", R\"lesson(${text})lesson\"},\n")
+  set(entry "    {\"${name}\", \"${italian}\", \"${title}\", R\"lesson(${text})lesson\"},\n")
   set(entry_${number}_${name} "${entry}")
   list(APPEND keyed "${zeros}${number}|${number}_${name}")
 endforeach()

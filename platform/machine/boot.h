@@ -12,8 +12,9 @@ namespace platform {
 
 // A lesson compiled into the machine.
 struct Lesson {
-  std::string_view name;   // what SORGENTI_LESSON takes
-  std::string_view title;  // how a list of lessons calls it
+  std::string_view name;     // what SORGENTI_LESSON takes: the file's name
+  std::string_view italian;  // the name it takes too, and a link's
+  std::string_view title;    // how a list of lessons calls it
 };
 
 // The lessons compiled in, in their teaching order (docs/lessons/*.script).

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/device/keyboard.h"
 #include "platform/machine/scripts/input_log.h"
 #include "platform/machine/scripts/script_player.h"
 
@@ -15,6 +16,14 @@ struct Input {
 };
 
 Input input_;
+
+// A user who types a decimal comma while the program reads a value means a
+// point, which is all the program's reading takes. A script types what it says.
+void read_users_comma_as_point(InputEvent& event) {
+  if (event.type == InputEvent::Type::key && event.code == ',' && keyboard_line_reading()) {
+    event.code = '.';
+  }
+}
 
 }  // namespace
 
@@ -34,6 +43,7 @@ bool playing_script() {
 
 bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event) {
   if (host.next_event(event)) {
+    read_users_comma_as_point(event);
     if (input_.player && input_.player->user_input(event)) input_.player.reset();
   } else {
     const auto files = [&host](const FileRequest& request, std::string& error) {

@@ -24,7 +24,8 @@ bool playing_script();
 
 // The next event for the program, if any: the user's first, then the script's
 // (whose file commands go to the host). A press or a key of the user ends a
-// demonstration that hands over. Every event is noted at now_ns.
+// demonstration that hands over. A comma the user types while the program
+// reads a value is handed as a point. Every event is noted at now_ns, as handed.
 bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event);
 // An event the machine makes itself (the panel's speed), noted as handed.
 void note_input(uint64_t now_ns, const InputEvent& event);

@@ -5,7 +5,7 @@ namespace platform {
 
 std::vector<Lesson> lessons() {
   std::vector<Lesson> out;
-  for (const LessonText& t : lesson_texts()) out.push_back({t.name, t.title});
+  for (const LessonText& t : lesson_texts()) out.push_back({t.name, t.italian, t.title});
   return out;
 }
 

@@ -28,11 +28,11 @@ const char* answer(std::string text) {
 
 extern "C" {
 
-// One line a lesson, its name and its title between them a tab.
+// One line a lesson: its name, its Italian name and its title, tabs between.
 EMSCRIPTEN_KEEPALIVE const char* sorgenti_lessons() {
   std::string list;
   for (const platform::Lesson& l : platform::lessons()) {
-    list.append(l.name).append("\t").append(l.title).append("\n");
+    list.append(l.name).append("\t").append(l.italian).append("\t").append(l.title).append("\n");
   }
   return answer(std::move(list));
 }

@@ -1,6 +1,7 @@
 // The guides that list the lessons name every lesson compiled into the
-// program, the teachers' guide with the title the page lists it by: a lesson
-// added, renamed or retitled shows here until the guides follow.
+// program, the teachers' guide with the title the page lists it by and the
+// Italian name it links it by: a lesson added, renamed or retitled shows here
+// until the guides follow.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,8 +27,11 @@ TEST(DocsLessons, TheGuidesNameEveryCompiledInLesson) {
   for (const platform::Lesson& lesson : platform::lessons()) {
     const std::string name(lesson.name);
     SCOPED_TRACE(name);
-    const std::string row = "| " + std::string(lesson.title) + " | `?lezione=" + name + "` |";
+    const std::string italian(lesson.italian);
+    // The guide links a lesson by its Italian name, as the page does.
+    const std::string row = "| " + std::string(lesson.title) + " | `?lezione=" + italian + "` |";
     EXPECT_NE(guida.find(row), std::string::npos) << "guida.md has no row " << row;
+    EXPECT_NE(readme.find("`?lezione=" + italian + "` |"), std::string::npos) << "README.md";
     EXPECT_NE(readme.find("`" + name + "`"), std::string::npos) << "README.md";
     EXPECT_NE(manual.find(".BR " + name), std::string::npos) << "the manual page";
   }

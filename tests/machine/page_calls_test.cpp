@@ -17,14 +17,19 @@ const char* sorgenti_check_speed(const char* speed);
 
 namespace {
 
-TEST(PageCalls, ListEveryCompiledInLessonWithItsTitleInOrder) {
+#define LESSON_NAMES                                                                           \
+  "(sorgente_ferma or at_rest, piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda " \
+  "or faster_than_wave, in_accelerazione or accelerating)"
+
+TEST(PageCalls, ListEveryCompiledInLessonWithItsNamesAndTitleInOrder) {
   std::string wanted;
   for (const auto& t : platform::lesson_texts()) {
     ASSERT_FALSE(t.title.empty()) << t.name;
-    wanted.append(t.name).append("\t").append(t.title).append("\n");
+    wanted.append(t.name).append("\t").append(t.italian).append("\t").append(t.title).append("\n");
   }
   EXPECT_EQ(sorgenti_lessons(), wanted);
-  EXPECT_EQ(wanted.rfind("at_rest\tSorgente ferma\n", 0), 0u) << "the teaching order";
+  EXPECT_EQ(wanted.rfind("at_rest\tsorgente_ferma\tSorgente ferma\n", 0), 0u)
+      << "the teaching order";
 }
 
 TEST(PageCalls, CheckAsBootDoes) {
@@ -35,14 +40,18 @@ TEST(PageCalls, CheckAsBootDoes) {
   } cases[] = {
       {sorgenti_check_lesson, "at_rest", ""},
       {sorgenti_check_lesson, "accelerating", ""},
+      {sorgenti_check_lesson, "in_accelerazione", ""},
+      {sorgenti_check_lesson, "Piu_Veloce_Dell_Onda", ""},
       {sorgenti_check_lesson, "at_rset",
-       "SORGENTI_LESSON: no lesson called \"at_rset\" (at_rest, slower_than_wave, "
-       "faster_than_wave, accelerating)"},
-      {sorgenti_check_lesson, "",
-       "SORGENTI_LESSON: no lesson called \"\" (at_rest, "
-       "slower_than_wave, faster_than_wave, accelerating)"},
+       "SORGENTI_LESSON: no lesson called \"at_rset\" " LESSON_NAMES},
+      {sorgenti_check_lesson, "", "SORGENTI_LESSON: no lesson called \"\" " LESSON_NAMES},
       {sorgenti_check_values, "1;0;1;2", ""},
       {sorgenti_check_values, "0,5;-1;0.25;10", ""},
+      {sorgenti_check_values, "1; 0; 1; 2", ""},
+      {sorgenti_check_values, " 0,5 ;\t-1; 0.25 ;10 ", ""},
+      {sorgenti_check_values, "1; 0; 1 2; 2",
+       "SORGENTI_VALUES: \"1; 0; 1 2; 2\" is not four values V;A;T;O (numbers such as 2, -0.5 or "
+       "1,5 between semicolons)"},
       {sorgenti_check_values, "1;2;3",
        "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
        "between semicolons)"},

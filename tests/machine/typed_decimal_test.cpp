@@ -1,7 +1,7 @@
 // A typed decimal, through each place that takes one: SORGENTI_SPEED, a
 // script's `speed` line and a value of SORGENTI_VALUES (?valori= in the page).
 // One rule; each place allows its own liberties: blanks around a setting and
-// between a line's words, a minus and a decimal comma in a value.
+// a value and between a line's words, a minus and a decimal comma in a value.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -82,10 +82,10 @@ TEST(TypedDecimal, EachPlaceTakesItsForms) {
       {"-1", kRefused, kRefused, "-1"},
       {"-0", kRefused, kRefused, "-0"},
       {"-2,25", kRefused, kRefused, "-2.25"},
-      // Blanks: around a setting; a line's own blanks around its word.
-      {" 2", 2, 2, kNotTyped},
-      {"2\t", 2, 2, kNotTyped},
-      {" \t0.5 ", 0.5, 0.5, kNotTyped},
+      // Blanks: around a setting and a value; a line's own blanks around its word.
+      {" 2", 2, 2, "2"},
+      {"2\t", 2, 2, "2"},
+      {" \t0.5 ", 0.5, 0.5, "0.5"},
       {"1 000", kRefused, kRefused, kNotTyped},
       {"- 1", kRefused, kRefused, kNotTyped},
       // No place takes these.

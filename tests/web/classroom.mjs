@@ -50,6 +50,12 @@ const reference = headlessShots('headless', [
   ...ENTRY.map((v) => `type ${escape(v + '\n')}`), 'wait 500', 'shot values.png',
 ]);
 
+// The values of the accelerating lesson, typed with a point.
+const pointed = headlessShots('point', [
+  'wait 500', `move ${NUOVA_ONDA.join(' ')}`, 'press left', 'wait 50', 'release left', 'wait 500',
+  'type 0\\n0.4\\n1\\n2\\n', 'wait 500', 'shot point.png',
+]);
+
 function differences(actual, wanted, where = () => true) {
   let count = 0;
   for (let y = 0; y < HEIGHT; ++y) {
@@ -202,7 +208,13 @@ try {
     check(lit(running) > 200 && differences(running, start) > 0,
           '?lezione=at_rest plays the lesson by itself');
     const link = await t.page.inputValue('#indirizzo');
-    check(link.endsWith('?lezione=at_rest'), `the page shows its link (${link})`);
+    check(link.endsWith('?lezione=sorgente_ferma'),
+          `the page shows its link, by the lesson's Italian name (${link})`);
+    const listed = await t.page.$$eval('#lezioni ul a',
+                                       (as) => as.map((a) => a.getAttribute('href')));
+    check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
+          '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
+          `the list links the lessons by their Italian names (${listed.join(' ')})`);
     await t.page.waitForTimeout(3000);  // the lesson has run out
     check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
           'after the lesson the program runs on');
@@ -253,11 +265,57 @@ try {
     check(counted >= 40 && counted <= 43, `frames 40 on the page waits 40 frames (${counted})`);
     await t.close();
   }
-  for (const query of ['?valori=1;2', '?valori=1;2;x;4', '?lezione=nessuna', '?speed=0.0000001']) {
-    const t = await open(`${single}${query}`);
+  // Nothing the address holds stops the program: what cannot be used, and any
+  // key the page does not know, is named, and the program starts as usual.
+  const refused = [
+    ['?valori=1;2', /«1;2» non sono quattro valori/], ['?valori=1;2;x;4', /«1;2;x;4»/],
+    ['?lezione=nessuna', /«nessuna».*sorgente_ferma/], ['?speed=abc', /«speed=abc»/],
+    ['?speed=-1', /«speed=-1»/], ['?speed=1e3', /«speed=1e3»/],
+    ['?speed=0.0000001', /«speed=0.0000001»/],
+    ['?lesson=at_rest', /«lesson=at_rest»/], ['?scala=metà', /«scala=metà»/],
+    ['?speed=abc&lesson=at_rest&valori=x', /«lesson=at_rest».*«speed=abc».*«x»/],
+  ];
+  for (const [base, where] of [[single, 'the single file'], [served, 'the served page']]) {
+    for (const [query, named] of refused) {
+      const t = await open(`${base}${query}`);
+      const said = await t.page.textContent('#stato');
+      check(named.test(said) && /Il programma parte come al solito\.$/.test(said),
+            `${where} ${query}: the page names it (${said})`);
+      check(await t.settle(reference('start')) === 0 &&
+            await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
+            `${where} ${query}: the program starts as usual`);
+      await t.close();
+    }
+  }
+  for (const [base, where] of [[single, 'the single file'], [served, 'the served page']]) {
+    // Blanks after the semicolons; a lesson by its Italian name, in any case.
+    for (const query of ['?valori=3; 0; 1; 2', '?lezione=PIU_VELOCE_DELL_ONDA',
+                         '?lezione=piu_veloce_dell_onda&speed=%201%20']) {
+      const t = await open(`${base}${query}`);
+      await t.page.waitForTimeout(2500);
+      const said = await t.page.textContent('#stato');
+      check(lit(await t.screen()) > 200 && !(await t.still()) && !/non /.test(said),
+            `${where} ${query} runs an animation (${said})`);
+      await t.close();
+    }
+    const t = await open(`${base}?lezione=at_rest&valori=1;0;1;2`);
     const said = await t.page.textContent('#stato');
-    check(/parte come al solito/.test(said), `${query}: the page says why (${said})`);
-    check(await t.settle(reference('start')) === 0, `${query}: the program starts as usual`);
+    check(/si gioca la lezione/.test(said) && !/come al solito/.test(said),
+          `${where}: a lesson given with values says one thing (${said})`);
+    await t.close();
+  }
+
+  // ---- A decimal comma typed while the program reads a value is a point.
+  {
+    const t = await open(served);
+    await t.click(...NUOVA_ONDA);
+    check(await t.entering(), 'NUOVA ONDA asks for the values');
+    for (const value of ['0', '0,4', '1', '2']) {
+      await t.page.keyboard.type(value);
+      await t.page.keyboard.press('Enter');
+    }
+    check(await t.settle(pointed('point')) === 0,
+          'typing 0,4 gives the screen of 0.4: "Accelerazione = 0.4"');
     await t.close();
   }
 

@@ -18,13 +18,19 @@ function ended(code) {
     : `Il programma è terminato con stato ${code}. ${lastError}`);
 }
 
-// A lesson opened on the page (recording.js) comes before them all.
+// A lesson opened on the page (recording.js) comes before them all; what the
+// address asked for that cannot be used is said before what starts.
 function startMessage(asked, problems) {
-  return recording.lesson
-    ? `Lezione «${recording.lesson}» in corso: mouse e tastiera restano vostri in ogni momento.`
-    : problems.length ? `${problems.join(' ')} Il programma parte come al solito.`
-    : asked.SORGENTI_LESSON ? 'Lezione in corso: mouse e tastiera restano vostri in ogni momento.'
-    : '';
+  if (recording.lesson) {
+    return `Lezione «${recording.lesson}» in corso: ` +
+      'mouse e tastiera restano vostri in ogni momento.';
+  }
+  const starts = asked.SORGENTI_LESSON
+    ? 'Lezione in corso: mouse e tastiera restano vostri in ogni momento.'
+    : !problems.length ? ''
+    : asked.SORGENTI_VALUES ? 'Il programma parte con i valori dati.'
+    : 'Il programma parte come al solito.';
+  return [...problems, starts].filter((text) => text !== '').join(' ');
 }
 
 const config = {
@@ -38,11 +44,12 @@ const config = {
     console.error(text);
   },
   // The machine is there but has not started: its environment is read when
-  // it does. ?speed=N, when the machine takes it, sets the device's speed
-  // as SORGENTI_SPEED does, also for a lesson opened on the page.
+  // it does. ?speed=N sets the device's speed as SORGENTI_SPEED does, also
+  // for a lesson opened on the page.
   preRun: [(m) => {
-    const { asked, problems, speed } = readAddress(m);
-    if (speed !== undefined) m.ENV.SORGENTI_SPEED = speed;
+    const { asked, problems } = readAddress(m);
+    if (asked.SORGENTI_SPEED !== undefined) m.ENV.SORGENTI_SPEED = asked.SORGENTI_SPEED;
+    delete asked.SORGENTI_SPEED;
     if (!recording.prepare(m)) Object.assign(m.ENV, asked);
     recording.note(startMessage(asked, problems));
     stats.startProblems = problems;

@@ -12,12 +12,22 @@
 namespace platform {
 namespace {
 
-// A value as the program's entry takes it ("-12.5"), or with a decimal comma.
-constexpr DecimalForm kValue{/*minus=*/true, /*comma=*/true, /*blanks_around=*/false};
+// A value as the program's entry takes it ("-12.5"), or with a decimal comma,
+// blanks around it allowed ("1; 0; 1; 2").
+constexpr DecimalForm kValue{/*minus=*/true, /*comma=*/true, /*blanks_around=*/true};
 
 bool shows_only(const ScriptCommand& c) {
   return c.kind == ScriptCommand::Kind::wait || c.kind == ScriptCommand::Kind::frames ||
          c.kind == ScriptCommand::Kind::input;
+}
+
+// ASCII letters compared without their case: the names are ASCII.
+bool same_name(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string move_to(ScreenPoint p) {
@@ -28,16 +38,22 @@ std::string move_to(ScreenPoint p) {
 
 bool lesson_script(const std::string& name, Script& out, std::string& error) {
   const auto& texts = lesson_texts();
-  const auto found =
-      std::find_if(texts.begin(), texts.end(), [&](const LessonText& t) { return t.name == name; });
+  const auto found = std::find_if(texts.begin(), texts.end(), [&](const LessonText& t) {
+    return same_name(t.italian, name) || same_name(t.name, name);
+  });
   if (found == texts.end()) {
     std::string names;
-    for (const LessonText& t : texts) names += (names.empty() ? "" : ", ") + std::string(t.name);
+    for (const LessonText& t : texts) {
+      names += (names.empty() ? "" : ", ") + std::string(t.italian) + " or " + std::string(t.name);
+    }
     error = "no lesson called \"" + shown(name) + "\" (" + names + ")";
     return false;
   }
   Script script;
-  if (!parse_script(std::string(found->text), "lesson " + name, script, error)) return false;
+  if (!parse_script(std::string(found->text), "lesson " + std::string(found->name), script,
+                    error)) {
+    return false;
+  }
   const auto end =
       std::find_if(script.commands.begin(), script.commands.end(),
                    [](const ScriptCommand& c) { return c.kind == ScriptCommand::Kind::end; });

@@ -8,8 +8,9 @@
 namespace platform {
 
 struct LessonText {
-  std::string_view name;   // the file's name without .script
-  std::string_view title;  // from its "# lesson N: TITLE" line
+  std::string_view name;     // the file's name without .script
+  std::string_view italian;  // from its "# Italian name: NAME" line
+  std::string_view title;    // from its "# lesson N: TITLE" line
   std::string_view text;
 };
 

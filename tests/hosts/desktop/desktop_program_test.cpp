@@ -163,6 +163,28 @@ TEST_P(DesktopProgramScale, WindowShowsWhatTheHeadlessHostRenders) {
             std::to_string(640 * scale_) + "x" + std::to_string(480 * scale_));
 }
 
+// A decimal comma typed in the window is the point of the same values typed
+// headless: "0,4" as the acceleration gives the summary "Accelerazione = 0.4".
+TEST_F(DesktopProgram, ACommaTypedInAValueIsReadAsAPoint) {
+  start(1);
+  enter_values({"0", "0,4", "1", "2"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a refresh or two
+  const std::string script = folder_.path() + "/point.script";
+  std::ofstream(script) << buttons::move_to(buttons::nuova_onda())
+                        << "\npress left\nrelease left\nwait 300\n"
+                           "type 0\\n0.4\\n1\\n2\\n\nwait 1500\nshot point.png\n";
+  Process headless(SORGENTI_PROGRAM, {"SORGENTI_SCRIPT=" + script, "SORGENTI_HOST", "DISPLAY"},
+                   folder_.path());
+  int status = -1;
+  ASSERT_TRUE(headless.wait(20000, status));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << headless.errors();
+  ASSERT_TRUE(x_->xdotool("key F12"));
+  std::string shot;
+  ASSERT_TRUE(program_->next_line("/", kWait, &shot)) << program_->errors();
+  EXPECT_TRUE(contents(shot) == contents(folder_.path() + "/point.png"))
+      << shot << " differs from the summary of 0.4 typed with a point";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scale, DesktopProgramScale, ::testing::Values(1, 2),
                          [](const auto& p) { return "x" + std::to_string(p.param); });
 

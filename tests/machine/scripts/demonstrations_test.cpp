@@ -45,7 +45,12 @@ TEST(Demonstrations, ValuesAreTypedAsTheEntryTakesThem) {
       {"1.;1;1;1", nullptr},
       {"1e3;1;1;1", nullptr},
       {"+1;1;1;1", nullptr},
-      {"1;2;3;4 ", nullptr},
+      {"1;2;3;4 ", "1\r2\r3\r4\r"},
+      {"1; 0; 1; 2", "1\r0\r1\r2\r"},
+      {" 0,5\t; -1 ;1;2", "0.5\r-1\r1\r2\r"},
+      {"1; ;3;4", nullptr},
+      {"1;- 2;3;4", nullptr},
+      {"1;2 5;3;4", nullptr},
       {"1,5,5;1;1;1", nullptr},
       {"", nullptr},
   };
@@ -113,8 +118,40 @@ TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
   std::string error;
   EXPECT_FALSE(platform::lesson_script("shock", s, error));
   EXPECT_EQ(error,
-            "no lesson called \"shock\" (at_rest, slower_than_wave, faster_than_wave, "
+            "no lesson called \"shock\" (sorgente_ferma or at_rest, piu_lenta_dell_onda or "
+            "slower_than_wave, piu_veloce_dell_onda or faster_than_wave, in_accelerazione or "
             "accelerating)");
+}
+
+// A lesson answers to its file's name and to its Italian one, in any case,
+// and plays the same script by either.
+TEST(Demonstrations, ALessonTakesItsItalianNameAndAnyCase) {
+  const struct {
+    const char* name;
+    const char* file;
+  } names[] = {
+      {"sorgente_ferma", "at_rest"},
+      {"piu_lenta_dell_onda", "slower_than_wave"},
+      {"piu_veloce_dell_onda", "faster_than_wave"},
+      {"in_accelerazione", "accelerating"},
+      {"Sorgente_Ferma", "at_rest"},
+      {"AT_REST", "at_rest"},
+      {"In_Accelerazione", "accelerating"},
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.name);
+    Script by_name, by_file;
+    std::string error;
+    ASSERT_TRUE(platform::lesson_script(n.name, by_name, error)) << error;
+    ASSERT_TRUE(platform::lesson_script(n.file, by_file, error)) << error;
+    EXPECT_EQ(typed(by_name), typed(by_file));
+    EXPECT_EQ(by_name.commands.size(), by_file.commands.size());
+  }
+  Script s;
+  std::string error;
+  for (const char* near : {"sorgente ferma", "sorgente_ferm", "at_rest ", "più_lenta_dell_onda"}) {
+    EXPECT_FALSE(platform::lesson_script(near, s, error)) << near;
+  }
 }
 
 bool no_files(const platform::FileRequest&, std::string&) {

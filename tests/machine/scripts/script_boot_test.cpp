@@ -65,8 +65,9 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_SCRIPT=good.script SORGENTI_HOST=window", 2,
        "SORGENTI_HOST: no host called \"window\" (desktop or headless)\n"},
       {"SORGENTI_LESSON=at_rset", 2,
-       "SORGENTI_LESSON: no lesson called \"at_rset\" (at_rest, slower_than_wave, "
-       "faster_than_wave, accelerating)\n"},
+       "SORGENTI_LESSON: no lesson called \"at_rset\" (sorgente_ferma or at_rest, "
+       "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
+       "in_accelerazione or accelerating)\n"},
       {"SORGENTI_VALUES='1;2;3'", 2,
        "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
        "between semicolons)\n"},
