@@ -60,8 +60,9 @@ TEST(PageCalls, CheckAsBootDoes) {
        "between semicolons)"},
       // What the page passes on is the machine's line, escaped as the terminal gets it.
       {sorgenti_check_lesson, "at_rest\x1B[2J\x02",
-       "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x02\" (at_rest, slower_than_wave, "
-       "faster_than_wave, accelerating)"},
+       "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x02\" (sorgente_ferma or at_rest, "
+       "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
+       "in_accelerazione or accelerating)"},
       {sorgenti_check_values, "1;0;1;\x1B[31m\x7F",
        "SORGENTI_VALUES: \"1;0;1;\\x1B[31m\\x7F\" is not four values V;A;T;O (numbers such as 2, "
        "-0.5 or 1,5 between semicolons)"},

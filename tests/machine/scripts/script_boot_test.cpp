@@ -88,8 +88,9 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
        "0 fastest)\n"},
       // A value's bytes reach the terminal escaped: ESC and \x01 as \xHH.
       {"SORGENTI_LESSON=\"$(printf 'at_rest\\033[2J\\001')\"", 2,
-       "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x01\" (at_rest, slower_than_wave, "
-       "faster_than_wave, accelerating)\n"},
+       "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x01\" (sorgente_ferma or at_rest, "
+       "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
+       "in_accelerazione or accelerating)\n"},
       {"SORGENTI_SCRIPT=\"$(printf 'good\\033]0;x\\007.script')\"", 2,
        "good\\x1B]0;x\\x07.script: cannot be read\n"},
       // Under SORGENTI_OUTPUT a script's files stay inside it.
