@@ -85,7 +85,7 @@ void uso(std::FILE* out) {
       "  SORGENTI_OUTPUT=DIR             where screenshots and recordings go\n"
       "  SORGENTI_SCALE=whole            whole scales in full screen too\n"
       "  SORGENTI_SPEED=N                the emulated PC's speed: 1 normal, 2 twice as\n"
-      "                                  fast, 0 as fast as possible\n"
+      "                                  fast, 1/64 to 64, 0 as fast as possible\n"
       "\n"
       "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
       "pause, F7 and F8 halve and double the speed.\n"
