@@ -39,3 +39,17 @@ command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(nodejs npm)
 RUN_CONFIGURATION=(-DCMAKE_BUILD_TYPE=Release -DSORGENTI_TESTS=OFF)
 
 jobs() { nproc 2>/dev/null || echo 2; }
+
+# quiet LOG COMMAND...: runs COMMAND with its output in LOG; on failure says
+# so and shows the errors (or the end of the log).
+quiet() {
+  local log=$1; shift
+  if "$@" >"$log" 2>&1; then return 0; fi
+  echo "---- failed: $* (whole log: $log)"
+  if grep -qE 'error|Error' "$log"; then
+    grep -E -B2 -A8 'error|Error' "$log" | head -n 150
+  else
+    tail -n 60 "$log"
+  fi
+  return 1
+}
