@@ -147,12 +147,8 @@
     function scriptProblem(name, text) {
       const m = machine();
       if (!m || !m._sorgenti_check_script) return '';
-      const nameBytes = new TextEncoder().encode(name);
-      const textBytes = new TextEncoder().encode(text);
-      const buffer = m._sorgenti_check_buffer(nameBytes.length + textBytes.length);
-      m.HEAPU8.set(nameBytes, buffer);  // the heap as it is once the buffer is made
-      m.HEAPU8.set(textBytes, buffer + nameBytes.length);
-      return m.textAt(m._sorgenti_check_script(nameBytes.length));
+      const { lengths } = m.putTexts(m._sorgenti_check_buffer, name, text);
+      return m.textAt(m._sorgenti_check_script(lengths[0]));
     }
     // The kind of fault a reader's line names, in a few words.
     function faultOf(line) {

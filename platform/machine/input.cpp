@@ -37,10 +37,6 @@ void play_script(const Script& script, uint64_t now_ns, uint64_t frames, bool qu
   input_.player.emplace(script, now_ns, frames, quit_at_last_line);
 }
 
-bool playing_script() {
-  return input_.player.has_value();
-}
-
 bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event) {
   if (host.next_event(event)) {
     read_users_comma_as_point(event);

@@ -20,7 +20,6 @@ void input_power_on(uint64_t now_ns, double speed, bool logged);
 // its last line leaves the machine to the user (a window).
 void play_script(const Script& script, uint64_t now_ns, uint64_t frames,
                  bool quit_at_last_line = true);
-bool playing_script();
 
 // The next event for the program, if any: the user's first, then the script's
 // (whose file commands go to the host). A press or a key of the user ends a

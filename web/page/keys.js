@@ -12,9 +12,7 @@
 function namedKey(name) {
   if (!machine || !machine._sorgenti_key) return false;
   stats.calls.sorgenti_key = (stats.calls.sorgenti_key || 0) + 1;
-  const bytes = new TextEncoder().encode(name);
-  const buffer = machine._sorgenti_key_buffer(bytes.length);
-  machine.HEAPU8.set(bytes, buffer);  // the heap as it is once the buffer is made
+  const { buffer } = machine.putTexts(machine._sorgenti_key_buffer, name);
   const taken = machine._sorgenti_key(buffer) === 1;
   if (taken && wakeIdle) wakeIdle();
   return taken;
