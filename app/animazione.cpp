@@ -5,6 +5,7 @@
 #include "graph/graph.h"
 #include "mouse/mouse.h"
 #include "platform/api/console.h"
+#include "platform/api/fronts.h"
 #include "platform/api/graphics.h"
 #include "platform/device/coprocessor.h"
 
@@ -20,6 +21,7 @@ void prepara(int16_t partenza) {
   setcolor(kColoreFronti);
   delay(500);
   no = 0;
+  platform::fronts_begin();
 }
 
 // A new front where the source stands, and the count in the counter panel.
@@ -48,10 +50,18 @@ void cresci_fronti() {
   for (int16_t k = no; k >= 1; --k) o[k].r = platform::add_to_int16(o[k].r, velox_o);
 }
 
+// The frame as drawn, for the observers the platform keeps.
+void riferisci_fronti() {
+  static platform::DrawnFront disegnati[limite_onde];
+  for (int16_t k = 1; k <= no; ++k) disegnati[k - 1] = {o[k].x, o[k].r};
+  platform::fronts_drawn(sx, cy, disegnati, no);
+}
+
 void disegna_scena() {
   bar(0, 0, kVistaLarga - 1, kVistaAlta - 1);
   putpixel(sx, cy, kColoreSorgente);
   for (int16_t k = no; k >= 1; --k) circle(o[k].x, cy, o[k].r);
+  riferisci_fronti();
 }
 
 void disegna_ferma() {

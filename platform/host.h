@@ -9,13 +9,24 @@
 #include <string>
 
 #include "platform/device/screen.h"
+#include "platform/observers.h"
 
 namespace platform {
 
 struct InputEvent {
-  enum class Type : uint8_t { pointer_move, button_down, button_up, key, special_key, quit, speed };
+  enum class Type : uint8_t {
+    pointer_move,
+    button_down,
+    button_up,
+    key,
+    special_key,
+    quit,
+    speed,
+    observer,       // an observer placed at (x, y), or the nearer of two moved there
+    observers_off,  // every observer removed
+  };
   Type type = Type::pointer_move;
-  int16_t x = 0, y = 0;  // pointer_move: screen pixels
+  int16_t x = 0, y = 0;  // pointer_move, observer: screen pixels
   uint8_t button = 0;    // button_down/up: 0 left, 1 right, 2 middle
   uint8_t code = 0;      // key: code page 437 byte; special_key: scan code
   int status = 0;        // quit (a script's end): the program's exit status
@@ -31,11 +42,13 @@ struct PanelState {
 };
 
 // A file that a replayed script asks for: a screenshot of the picture last
-// shown, or the start or the end of a recording of what is shown.
+// shown, the start or the end of a recording of what is shown, or the
+// observers' table (FILE.csv, with FILE-A.wav and FILE-B.wav beside it).
 struct FileRequest {
-  enum class Kind : uint8_t { shot, record, record_stop };
+  enum class Kind : uint8_t { shot, record, record_stop, observer_table };
   Kind kind = Kind::shot;
-  std::string path;  // shot, record
+  std::string path;                      // shot, record, observer_table
+  const Observers* observers = nullptr;  // observer_table: what to write
 };
 
 // The machine's own controls, which a host's keys and buttons work: pause,
@@ -48,6 +61,10 @@ class FrontPanel {
   virtual void toggle_pause() = 0;
   virtual void change_speed(int doublings) = 0;  // +1 twice as fast, −1 half as fast
   virtual void power_off(int status) = 0;        // the window closed: end with status
+  // Observers: one placed at a screen pixel of the drawing panel (the nearer
+  // of two moved there; a point outside the panel is ignored), or all removed.
+  virtual void place_observer(int16_t x, int16_t y) = 0;
+  virtual void remove_observers() = 0;
   // As the machine last carried them out.
   virtual bool paused() const = 0;
   virtual double speed() const = 0;
@@ -57,6 +74,8 @@ class FrontPanel {
   virtual uint64_t machine_time() const = 0;
   // Grows at every call above: a host's wait ends early when it changes.
   virtual uint32_t interruptions() const = 0;
+  // The observers and what they heard, as the machine last worked it out.
+  virtual const Observers& observers() const = 0;
   // The input script that replays the run from power-on up to now, recording
   // gif_name over the span from machine time from_ns; heading comes first.
   virtual std::string recorded_script(uint64_t from_ns, const std::string& gif_name,
@@ -89,6 +108,8 @@ struct ScreenPoint {
 struct ProgramFacts {
   ScreenPoint values_entry;  // the button that asks for the four values
   ScreenPoint values_start;  // the button that starts the run with them
+  // The drawing panel, where observers may stand: screen pixels, inclusive.
+  ScreenPoint drawing_top_left, drawing_bottom_right;
   // The pixels the program draws in one refresh at speed 1: the machine
   // charges its drawing at this rate. 0: drawing takes no time.
   uint64_t pixels_per_refresh = 0;
@@ -142,6 +163,10 @@ class Host {
   virtual void tone(unsigned hz) = 0;  // 0 stops it
   // The front panel changed; a host without a panel of its own ignores it.
   virtual void show_panel(const PanelState&) {}
+  // The observers changed: placed, moved, removed, or a frame of the
+  // animation drawn while one is placed (new arrivals are at the end of each
+  // observer's list). A host shows them beside the picture, never inside it.
+  virtual void show_observers(const Observers&) {}
   // The program began or ended reading a typed line: a touch screen may bring
   // up its keyboard.
   virtual void show_line_reading(bool /*reading*/) {}

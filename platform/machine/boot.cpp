@@ -7,6 +7,8 @@
 #include "platform/hosts/headless/headless_host.h"
 #endif
 #include "platform/hosts/window_host.h"
+#include "platform/machine/front_panel.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/poll.h"
 #include "platform/machine/power.h"
 #include "platform/machine/scripts/demonstrations.h"
@@ -27,6 +29,7 @@ void say(const std::string& line) {
 
 int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts) {
   open_missing_standard_streams();
+  set_observer_area(facts.drawing_top_left, facts.drawing_bottom_right);
   const Settings settings = settings_from_environment();
   if (!settings.error.empty()) {
     say(settings.error);
@@ -87,6 +90,8 @@ int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts
 
   const bool headless = settings.host == "headless";
   power_on(std::move(chosen), settings.speed, facts.pixels_per_refresh);
+  // Placed at the first polls, and noted there, so a recording replays with them.
+  for (const ScreenPoint& p : settings.observers) front_panel().place_observer(p.x, p.y);
   // In a window the user goes on once the script's lines run out.
   if (headless || scripted) poll_play(script, headless);
   catch_signals();

@@ -5,6 +5,7 @@
 
 #include "platform/machine/clock.h"
 #include "platform/machine/input.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/power.h"
 #include "platform/machine/signals.h"
 #include "platform/machine/speed_range.h"
@@ -20,6 +21,7 @@ void MachinePanel::power_on(Host* host) {
   host_ = host;
   paused_ = pause_asked_ = false;
   doublings_asked_ = 0;
+  observer_requests_.clear();
   power_off_status_ = -1;
 }
 
@@ -38,6 +40,33 @@ void MachinePanel::power_off(int status) {
   if (power_off_status_ >= 0) return;
   power_off_status_ = status;
   ++interruptions_;
+}
+
+void MachinePanel::place_observer(int16_t x, int16_t y) {
+  InputEvent e;
+  e.type = InputEvent::Type::observer;
+  e.x = x;
+  e.y = y;
+  observer_requests_.push_back(e);
+  ++interruptions_;
+}
+
+void MachinePanel::remove_observers() {
+  InputEvent e;
+  e.type = InputEvent::Type::observers_off;
+  observer_requests_.push_back(e);
+  ++interruptions_;
+}
+
+const Observers& MachinePanel::observers() const {
+  return platform::observers();
+}
+
+bool MachinePanel::take_observer_request(InputEvent& event) {
+  if (observer_requests_.empty()) return false;
+  event = observer_requests_.front();
+  observer_requests_.pop_front();
+  return true;
 }
 
 // The clock stands still from here on, and the tone is held silent.

@@ -4,6 +4,7 @@
 // carries it out (apply_pause, take_speed_change) and shows it on the host.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "platform/host.h"
@@ -17,6 +18,9 @@ class MachinePanel final : public FrontPanel {
   void toggle_pause() override;
   void change_speed(int doublings) override;
   void power_off(int status) override;
+  void place_observer(int16_t x, int16_t y) override;
+  void remove_observers() override;
+  const Observers& observers() const override;
   bool paused() const override { return paused_; }
   double speed() const override;
   uint64_t machine_time() const override;
@@ -31,6 +35,8 @@ class MachinePanel final : public FrontPanel {
   // The speed asked for since the last poll: true with the new speed when it
   // differs from the machine's.
   bool take_speed_change(double& speed);
+  // The observers' placements and removals asked for, one a poll, in order.
+  bool take_observer_request(InputEvent& event);
   // A speed set from now on (the panel's, or a script's), shown on the host.
   void set_speed(double speed);
   // The power button was pressed: the status to end with, or −1.
@@ -41,6 +47,7 @@ class MachinePanel final : public FrontPanel {
   bool paused_ = false;
   bool pause_asked_ = false;
   int doublings_asked_ = 0;
+  std::deque<InputEvent> observer_requests_;
   uint32_t interruptions_ = 0;
   int power_off_status_ = -1;
 };

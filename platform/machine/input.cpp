@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/device/keyboard.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/scripts/input_log.h"
 #include "platform/machine/scripts/script_player.h"
 
@@ -42,7 +43,8 @@ bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event)
     read_users_comma_as_point(event);
     if (input_.player && input_.player->user_input(event)) input_.player.reset();
   } else {
-    const auto files = [&host](const FileRequest& request, std::string& error) {
+    const auto files = [&host](FileRequest request, std::string& error) {
+      if (request.kind == FileRequest::Kind::observer_table) request.observers = &observers();
       return host.write_file(request, error);
     };
     if (!input_.player || !input_.player->next_event(now_ns, frames, files, event)) return false;

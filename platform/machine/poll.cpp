@@ -9,6 +9,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/front_panel.h"
 #include "platform/machine/input.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/power.h"
 #include "platform/machine/signals.h"
 
@@ -28,6 +29,7 @@ struct Poll {
   bool pointer_known = false;
   bool pointer_visible = false;
   bool line_reading = false;
+  uint32_t observers_shown = 0;
 };
 
 Poll poll_;
@@ -56,6 +58,10 @@ void update_host(Host& h) {
   if (keyboard_line_reading() != poll_.line_reading) {
     poll_.line_reading = !poll_.line_reading;
     h.show_line_reading(poll_.line_reading);
+  }
+  if (observers().changes != poll_.observers_shown) {
+    poll_.observers_shown = observers().changes;
+    h.show_observers(observers());
   }
 }
 
@@ -101,17 +107,25 @@ void dispatch(const InputEvent& e) {
     case InputEvent::Type::speed:
       front_panel().set_speed(e.speed);
       break;
+    case InputEvent::Type::observer:
+      observers_place(e.x, e.y);
+      break;
+    case InputEvent::Type::observers_off:
+      observers_remove();
+      break;
   }
 }
 
-// At most one input event: the panel's new speed, else the user's or the
-// script's. True when one came.
+// At most one input event: the panel's new speed or observer, else the
+// user's or the script's. True when one came.
 bool take_event(Host& h) {
   h.input_point();
   hold_while_paused(h);
   InputEvent e;
   if (front_panel().take_speed_change(e.speed)) {
     e.type = InputEvent::Type::speed;
+    note_input(emulated_ns(), e);
+  } else if (front_panel().take_observer_request(e)) {
     note_input(emulated_ns(), e);
   } else if (!next_input(h, emulated_ns(), poll_.frames, e)) {
     return false;
@@ -145,6 +159,7 @@ void idle_poll(Host& h) {
 
 void poll_power_on() {
   poll_ = Poll{};
+  poll_.observers_shown = observers().changes;
   // The refreshes fall at the same moments of every run, whatever the host's
   // clock read at power-on.
   poll_.origin = poll_.next_present = emulated_ns();

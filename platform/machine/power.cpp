@@ -7,6 +7,7 @@
 #include "platform/machine/clock.h"
 #include "platform/machine/front_panel.h"
 #include "platform/machine/input.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/poll.h"
 
 namespace platform {
@@ -32,6 +33,7 @@ void power_on(std::unique_ptr<Host> h, double speed, uint64_t pixels_per_refresh
   clock_power_on(machine_.host.get(), speed, pixels_per_refresh);
   input_power_on(emulated_ns(), platform::speed(),
                  machine_.host != nullptr && machine_.host->records_input());
+  observers_power_on();
   poll_power_on();
   front_panel().power_on(machine_.host.get());
   if (machine_.host) machine_.host->connect(front_panel());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/machine/decimal.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/scripts/script_reading.h"
 #include "platform/machine/speed_range.h"
 
@@ -68,6 +69,11 @@ Settings settings_from_environment() {
   if (!s.output.empty() && (stat(s.output.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) &&
       s.error.empty()) {
     s.error = "SORGENTI_OUTPUT: " + quoted(s.output) + " is not a folder";
+  }
+  const std::string observer = environment("SORGENTI_OBSERVER");
+  if (!observer.empty() && !observer_points(observer, s.observers) && s.error.empty()) {
+    s.error = "SORGENTI_OBSERVER: " + quoted(observer) +
+              " is not one or two points X,Y;X,Y inside " + observer_area_words();
   }
   return s;
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/host.h"
 
 namespace platform {
 
@@ -14,7 +17,8 @@ struct Settings {
   double speed = 1;    // SORGENTI_SPEED
   bool whole_scales = false;  // SORGENTI_SCALE=whole
   std::string output;  // SORGENTI_OUTPUT: the folder of shots, recordings and a script's files
-  std::string error;   // a setting that cannot be used, in one line; empty when all are good
+  std::vector<ScreenPoint> observers;  // SORGENTI_OBSERVER: "X,Y" or "X,Y;X,Y", placed at the start
+  std::string error;  // a setting that cannot be used, in one line; empty when all are good
 };
 
 Settings settings_from_environment();

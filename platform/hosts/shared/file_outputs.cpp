@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/hosts/shared/observer_files.h"
 #include "platform/hosts/shared/png_writer.h"
 
 namespace platform {
@@ -43,6 +44,14 @@ bool FileOutputs::write(const FileRequest& request, std::string& error) {
       return record_start(request.path, error);
     case FileRequest::Kind::record_stop:
       return record_stop(error);
+    case FileRequest::Kind::observer_table: {
+      if (request.observers == nullptr) {
+        error = request.path + ": no observers to write";
+        return false;
+      }
+      std::vector<std::string> written;
+      return write_observer_files(request.path, *request.observers, written, error);
+    }
   }
   return false;
 }

@@ -40,6 +40,10 @@ std::string line_of(const InputEvent& e) {
     }
     case Type::speed:
       return "speed " + speed_word(e.speed);
+    case Type::observer:
+      return "observer " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case Type::observers_off:
+      return "observer off";
     case Type::quit:
       break;
   }

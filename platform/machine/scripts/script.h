@@ -13,14 +13,25 @@
 namespace platform {
 
 struct ScriptCommand {
-  enum class Kind : uint8_t { wait, at, frames, input, shot, record, record_stop, end, speed };
+  enum class Kind : uint8_t {
+    wait,
+    at,
+    frames,
+    input,
+    shot,
+    record,
+    record_stop,
+    end,
+    speed,
+    observer_table,
+  };
   Kind kind = Kind::end;
   int line = 0;
   uint64_t count = 0;              // wait: milliseconds; at: nanoseconds; frames: presents
   std::vector<InputEvent> events;  // input: move, press, release, key, or a typed text
-  std::string path;                // shot, record: resolved against the script's folder
-  std::string given;               // shot, record: the path as the line gives it
-  double speed = 1;                // speed: the machine's speed from now on
+  std::string path;   // shot, record, observer_table: resolved against the script's folder
+  std::string given;  // shot, record, observer_table: the path as the line gives it
+  double speed = 1;   // speed: the machine's speed from now on
 };
 
 struct Script {

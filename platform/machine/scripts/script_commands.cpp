@@ -8,6 +8,7 @@
 
 #include "platform/device/key_names.h"
 #include "platform/device/screen.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/scripts/script.h"
 #include "platform/machine/scripts/script_reading.h"
 #include "platform/machine/speed_range.h"
@@ -233,6 +234,39 @@ bool read_speed(const Line& line, Reading&, ScriptCommand& c, std::string& error
   return true;
 }
 
+// observer X Y places one (the nearer of two moves), observer off removes
+// them, observer save FILE.csv writes their table and sounds.
+bool read_observer(const Line& line, Reading& reading, ScriptCommand& c, std::string& error) {
+  InputEvent e;
+  if (line.args.size() == 1 && line.args[0] == "off") {
+    e.type = InputEvent::Type::observers_off;
+    c.kind = ScriptCommand::Kind::input;
+    c.events.push_back(e);
+    return true;
+  }
+  if (!line.args.empty() && line.args[0] == "save") {
+    const Line file{line.name, {}, trimmed(line.rest).substr(4), {}};
+    std::string path;
+    if (!read_file_name(file, ".csv", path, error)) {
+      if (error.empty()) error = "observer save needs a FILE.csv";
+      return false;
+    }
+    c.kind = ScriptCommand::Kind::observer_table;
+    c.given = path;
+    c.path = resolved(reading.folder, path);
+    return true;
+  }
+  e.type = InputEvent::Type::observer;
+  if (line.args.size() != 2 || !parse_coordinate(line.args[0], kScreenWidth, e.x) ||
+      !parse_coordinate(line.args[1], kScreenHeight, e.y) || !inside_observer_area(e.x, e.y)) {
+    error = "observer needs X Y inside " + observer_area_words() + ", off, or save FILE.csv";
+    return false;
+  }
+  c.kind = ScriptCommand::Kind::input;
+  c.events.push_back(e);
+  return true;
+}
+
 bool read_end(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
   if (!line.args.empty()) {
     error = "end takes nothing after it";
@@ -248,10 +282,11 @@ struct CommandRule {
 };
 
 constexpr CommandRule kCommands[] = {
-    {"wait", read_wait},     {"at", read_at},        {"frames", read_frames},
-    {"move", read_move},     {"press", read_button}, {"release", read_button},
-    {"key", read_key},       {"type", read_type},    {"shot", read_shot},
-    {"record", read_record}, {"end", read_end},      {"speed", read_speed},
+    {"wait", read_wait},         {"at", read_at},        {"frames", read_frames},
+    {"move", read_move},         {"press", read_button}, {"release", read_button},
+    {"key", read_key},           {"type", read_type},    {"shot", read_shot},
+    {"record", read_record},     {"end", read_end},      {"speed", read_speed},
+    {"observer", read_observer},
 };
 
 Line split(const std::string& text) {
@@ -334,13 +369,24 @@ bool stays_inside(const std::string& path) {
   return true;
 }
 
+std::string command_word(ScriptCommand::Kind kind) {
+  switch (kind) {
+    case ScriptCommand::Kind::shot:
+      return "shot";
+    case ScriptCommand::Kind::observer_table:
+      return "observer save";
+    default:
+      return "record";
+  }
+}
+
 }  // namespace
 
 bool place_script_files(Script& script, const std::string& folder, std::string& error) {
   for (const ScriptCommand& c : script.commands) {
     if (!c.given.empty() && !stays_inside(c.given)) {
-      error = shown(script.file_name) + ":" + std::to_string(c.line) + ": " +
-              (c.kind == ScriptCommand::Kind::shot ? "shot" : "record") + ": \"" + shown(c.given) +
+      error = shown(script.file_name) + ":" + std::to_string(c.line) + ": " + command_word(c.kind) +
+              ": \"" + shown(c.given) +
               "\" is outside SORGENTI_OUTPUT (a name inside it, without a leading / or a .. "
               "that leaves it)";
       return false;
@@ -355,9 +401,9 @@ bool place_script_files(Script& script, const std::string& folder, std::string& 
 void skip_script_files(Script& script) {
   std::vector<ScriptCommand> kept;
   for (ScriptCommand& c : script.commands) {
-    const bool file = c.kind == ScriptCommand::Kind::shot ||
-                      c.kind == ScriptCommand::Kind::record ||
-                      c.kind == ScriptCommand::Kind::record_stop;
+    const bool file =
+        c.kind == ScriptCommand::Kind::shot || c.kind == ScriptCommand::Kind::record ||
+        c.kind == ScriptCommand::Kind::record_stop || c.kind == ScriptCommand::Kind::observer_table;
     if (!file) kept.push_back(std::move(c));
   }
   script.commands = std::move(kept);

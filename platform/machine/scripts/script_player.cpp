@@ -85,6 +85,10 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
       case ScriptCommand::Kind::record_stop:
         if (!files({FileRequest::Kind::record_stop, {}}, error)) return fail(c, error, event);
         break;
+      case ScriptCommand::Kind::observer_table:
+        if (!files({FileRequest::Kind::observer_table, c.path}, error))
+          return fail(c, error, event);
+        break;
       case ScriptCommand::Kind::speed:
         event = InputEvent{};
         event.type = InputEvent::Type::speed;
