@@ -8,4 +8,5 @@ const platform::ProgramWords parole{
     "velocità massima",            // fastest
     "registrazione",               // recording: "(registrazione 0:05)"
     "registrazione non riuscita",  // recording_failed: "(registrazione non riuscita: …)"
+    "(ascolta)",                   // listening
 };

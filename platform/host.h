@@ -95,6 +95,7 @@ struct ProgramWords {
   const char* fastest = "";           // the speed 0
   const char* recording = "";         // while recording: "(WORD M:SS)" after the title
   const char* recording_failed = "";  // a recording that could not be written: "(WORDS: why)"
+  const char* listening = "";         // shown after the title while the observers are heard
 };
 
 // A point of the screen, in pixels.

@@ -1,6 +1,5 @@
 #include "platform/hosts/desktop/audio.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,11 +9,10 @@ namespace platform::desktop {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr Sint16 kAmplitude = 3000;  // a speaker's beep, not a blast
 
 }  // namespace
 
-bool SquareWave::open() {
+bool Speaker::open() {
   if (device_ != 0) return true;
   if (failed_) return false;
   const char* why = nullptr;
@@ -28,7 +26,7 @@ bool SquareWave::open() {
       want.format = AUDIO_S16SYS;
       want.channels = 1;
       want.samples = 1024;
-      want.callback = &SquareWave::fill;
+      want.callback = &Speaker::fill;
       want.userdata = this;
       SDL_AudioSpec have{};
       device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -49,48 +47,55 @@ bool SquareWave::open() {
   return true;
 }
 
-void SquareWave::update_playing() {
-  const unsigned hz = hz_;
-  if (hz != 0 && !open()) return;
+void Speaker::update_playing() {
+  const bool sounds = hz_ != 0 || observer_hz_[0] != 0 || observer_hz_[1] != 0 || clicks_on_;
+  if (sounds && !open()) return;
   if (device_ == 0) return;
-  playing_hz_.store(hz);
-  SDL_PauseAudioDevice(device_, hz == 0 ? 1 : 0);
+  playing_hz_.store(hz_);
+  for (size_t v = 0; v < observer_hz_.size(); ++v) playing_observer_hz_[v].store(observer_hz_[v]);
+  SDL_PauseAudioDevice(device_, sounds ? 0 : 1);
 }
 
-void SquareWave::tone(unsigned hz) {
+void Speaker::tone(unsigned hz) {
   if (hz == hz_) return;
   hz_ = hz;
   update_playing();
 }
 
-void SquareWave::close() {
+void Speaker::listen(const std::array<unsigned, 2>& hz, bool clicks) {
+  if (hz == observer_hz_ && clicks == clicks_on_) return;
+  observer_hz_ = hz;
+  clicks_on_ = clicks;
+  update_playing();
+}
+
+void Speaker::click() {
+  if (clicks_on_ && device_ != 0) clicks_.fetch_add(1);
+}
+
+void Speaker::close() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   device_ = 0;  // failed_ stays: a machine without sound says so once a run
   hz_ = 0;
+  observer_hz_ = {};
+  clicks_on_ = false;
   playing_hz_.store(0);
+  for (auto& hz : playing_observer_hz_) hz.store(0);
 }
 
-void SquareWave::fill(void* self, Uint8* stream, int length) {
-  auto& wave = *static_cast<SquareWave*>(self);
-  auto* out = reinterpret_cast<Sint16*>(stream);
-  const int samples = length / static_cast<int>(sizeof(Sint16));
-  const unsigned hz = wave.playing_hz_.load();
-  // Above half the sample rate a square wave is only aliasing: silence instead.
-  const double step = hz != 0 && uint64_t{hz} * 2 < static_cast<uint64_t>(wave.rate_)
-                          ? static_cast<double>(hz) / wave.rate_
-                          : 0.0;
-  for (int i = 0; i < samples; ++i) {
-    if (step == 0.0) {
-      out[i] = 0;
-      continue;
-    }
-    out[i] = wave.phase_ < 0.5 ? kAmplitude : static_cast<Sint16>(-kAmplitude);
-    wave.phase_ += step;
-    if (wave.phase_ >= 1.0) wave.phase_ -= std::floor(wave.phase_);
+void Speaker::fill(void* self, Uint8* stream, int length) {
+  auto& speaker = *static_cast<Speaker*>(self);
+  SpeakerVoices voices;
+  voices.program_hz = speaker.playing_hz_.load();
+  for (size_t v = 0; v < voices.observer_hz.size(); ++v) {
+    voices.observer_hz[v] = speaker.playing_observer_hz_[v].load();
   }
+  voices.clicks = speaker.clicks_.load();
+  mix_speaker(voices, speaker.state_, reinterpret_cast<Sint16*>(stream),
+              length / static_cast<int>(sizeof(Sint16)), speaker.rate_);
 }
 
 }  // namespace platform::desktop

@@ -228,6 +228,7 @@ void DesktopHost::pump() {
       handle(event);
     }
   }
+  observer_key_held();
   if (title_until_ != 0 && now >= title_until_) show_title(words_.title, false);
   if (recording_.recording() && title_until_ == 0) {
     const uint64_t seconds = (machine_ns() - recording_.started_ns()) / 1'000'000'000;
@@ -263,7 +264,7 @@ void DesktopHost::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       const int button = button_of(event.button.button);
-      if (button < 0) break;
+      if (button < 0 || observer_button(event.button)) break;
       // The driver notes where a button went down: the pointer gets there first.
       queue_pointer(event.button.x, event.button.y);
       InputEvent e;
@@ -279,6 +280,9 @@ void DesktopHost::handle(const SDL_Event& event) {
       if (key_event_for(event.key.keysym.sym, event.key.keysym.mod, e)) queue_.push(e);
       break;
     }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_F5) observer_key_up();
+      break;
     case SDL_TEXTINPUT:
       keys_for_text(event.text.text, [this](const InputEvent& e) { queue_.push(e); });
       break;

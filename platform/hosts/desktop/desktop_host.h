@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ class DesktopHost final : public Host {
   void move_pointer(int16_t x, int16_t y) override;
   void tone(unsigned hz) override;
   void show_panel(const PanelState& state) override;
+  void show_observers(const Observers& observers) override;
   bool write_file(const FileRequest& request, std::string& error) override {
     return files_.write(request, error);
   }
@@ -61,6 +63,19 @@ class DesktopHost final : public Host {
   // The title as it stands: paused, recording and for how long.
   std::string lasting_title();
 
+  // F5 and F4 (observer_keys.cpp): placing and removing the observers, and
+  // listening to them.
+  void observer_key_down();
+  void observer_key_up();
+  // A button of the user's, taken for placing an observer: true when it was.
+  bool observer_button(const SDL_MouseButtonEvent& button);
+  // F5 held long enough without a click: the observers' files, then their removal.
+  void observer_key_held();
+  void remove_observers_writing_files();
+  void toggle_listening();
+  // What the speaker makes heard of the observers, as they and the pause stand.
+  void update_listening(const Observers& observers);
+
   // F10 (recording.cpp): starts or stops the user's recording.
   void toggle_recording();
   void stop_recording();
@@ -71,7 +86,7 @@ class DesktopHost final : public Host {
   ProgramWords words_;
   Window window_;
   InputQueue queue_;
-  SquareWave speaker_;
+  Speaker speaker_;
   FileOutputs files_;
   std::string output_folder_;  // shots and recordings; empty: the current folder
   RecordingPair recording_;
@@ -84,6 +99,14 @@ class DesktopHost final : public Host {
   bool sdl_started_ = false;
   bool pointer_visible_ = false;
   bool paused_ = false;  // as the panel last showed it
+  // F5: pressed and not yet followed by a click, since when it is held (0: it
+  // is not), and the release of the click that placed an observer.
+  bool placing_ = false;
+  uint64_t observer_key_since_ = 0;
+  bool placing_release_ = false;
+  // F4: listening, and the arrivals of each observer already clicked.
+  bool listening_ = false;
+  std::array<size_t, 2> arrivals_heard_{};
   uint64_t last_pump_ = 0;
   uint64_t title_until_ = 0;  // 0 when the title is the plain one
 };

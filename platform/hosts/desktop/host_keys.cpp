@@ -1,6 +1,8 @@
 // The keys that belong to the host and never reach the machine: F10 recording,
 // F11 full screen, F12 screenshot, and the front panel's Pause or F9 (pause),
-// F7 and F8 (half and double speed).
+// F7 and F8 (half and double speed); F5 places an observer at the next click
+// and, held for a second, writes their files and removes them; F4 listens to
+// them.
 #include <cstdio>
 
 #include "platform/hosts/desktop/desktop_host.h"
@@ -27,6 +29,12 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
     case SDLK_F12:
       if (first) take_screenshot();
       return true;
+    case SDLK_F5:
+      if (first) observer_key_down();
+      return true;
+    case SDLK_F4:
+      if (first) toggle_listening();
+      return true;
     case SDLK_PAUSE:
     case SDLK_F9:
       if (first && panel() != nullptr) panel()->toggle_pause();
@@ -44,6 +52,7 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
 
 void DesktopHost::show_panel(const PanelState& state) {
   paused_ = state.paused;
+  if (panel() != nullptr) update_listening(panel()->observers());
   if (state.speed_changed) {
     show_title(std::string(words_.title) + " (" + speed_text(words_, state.speed) + ")", true);
   } else {
@@ -65,6 +74,7 @@ void DesktopHost::take_screenshot() {
 std::string DesktopHost::lasting_title() {
   std::string shown = words_.title;
   if (paused_) shown += std::string(" ") + words_.paused;
+  if (listening_) shown += std::string(" ") + words_.listening;
   if (recording_.recording()) {
     const uint64_t ns = machine_ns() - recording_.started_ns();
     title_seconds_ = ns / 1'000'000'000;

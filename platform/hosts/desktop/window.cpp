@@ -91,8 +91,8 @@ Layout Window::layout() const {
   return layout_in(surface_w_, surface_h_);
 }
 
-Layout Window::layout_in(int w, int h) const {
-  return full_screen_.on() && !whole_only_ ? filling_layout(w, h) : layout_for(w, h);
+WindowPlan Window::plan_in(int w, int h) const {
+  return plan_window(w, h, band_blocks_, full_screen_.on(), whole_only_);
 }
 
 bool Window::lock(Target& target) {
@@ -132,24 +132,24 @@ void Window::present(const Screen& screen) {
   const RowBand band = converter_.convert(screen, target.pixels, target.pitch, target.scale);
   unlock();
   if (band.empty() && !fresh) return;
+  std::vector<SDL_Rect> rects;
   if (spread_) {
     const SDL_Rect drawn =
         fresh ? spread_staging(0, kScreenHeight) : spread_staging(band.first, band.end);
-    if (fresh) {
-      SDL_UpdateWindowSurface(window_);
-    } else if (drawn.h > 0) {
-      SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
-    }
+    if (drawn.h > 0) rects.push_back(drawn);
   } else if (!direct_) {
-    const SDL_Rect drawn = blit_staging();
-    SDL_UpdateWindowSurfaceRects(window_, &drawn, 1);
-  } else if (fresh) {
-    SDL_UpdateWindowSurface(window_);
+    rects.push_back(blit_staging());
   } else {
     const Layout l = layout();
-    const SDL_Rect rows{l.x, l.y + band.first * target.scale, l.w,
-                        (band.end - band.first) * target.scale};
-    SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    rects.push_back(SDL_Rect{l.x, l.y + band.first * target.scale, l.w,
+                             (band.end - band.first) * target.scale});
+  }
+  // The rows drawn may have covered a mark.
+  draw_overlay(true, fresh, rects);
+  if (fresh) {
+    SDL_UpdateWindowSurface(window_);
+  } else if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
 }
 
@@ -168,7 +168,93 @@ void Window::repaint() {
       blit_staging();
     }
   }
+  std::vector<SDL_Rect> rects;
+  draw_overlay(true, true, rects);
   SDL_UpdateWindowSurface(window_);
+}
+
+void Window::draw_overlay(bool marks, bool band, std::vector<SDL_Rect>& rects) {
+  if (band_blocks_ == 0 || surface_ == nullptr || surface_->format->BytesPerPixel != 4) return;
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  const Pixels out{static_cast<uint32_t*>(surface_->pixels),
+                   static_cast<size_t>(surface_->pitch) / 4, surface_->w, surface_->h};
+  const SDL_PixelFormat* f = surface_->format;
+  const OverlayColours colours{SDL_MapRGB(f, 255, 140, 0), SDL_MapRGB(f, 170, 170, 170),
+                               SDL_MapRGB(f, 0, 0, 0)};
+  const WindowPlan plan = plan_in(surface_w_, surface_h_);
+  for (size_t i = 0; marks && i < marks_.size(); ++i) {
+    draw_mark(out, plan.picture, marks_[i], colours.mark);
+    const Layout box = mark_box(plan.picture, marks_[i]);
+    if (box.w > 0) rects.push_back(SDL_Rect{box.x, box.y, box.w, box.h});
+  }
+  if (band && !plan.band.empty()) {
+    draw_band(out, plan.band, band_text_, colours);
+    const Layout& a = plan.band.area;
+    rects.push_back(SDL_Rect{a.x, a.y, a.w, a.h});
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void Window::show_observers(const std::vector<Mark>& marks, const BandText& text) {
+  if (window_ == nullptr) return;
+  const int blocks = static_cast<int>(marks.size());
+  const bool moved =
+      blocks != band_blocks_ || marks.size() != marks_.size() ||
+      !std::equal(marks.begin(), marks.end(), marks_.begin(), [](const Mark& a, const Mark& b) {
+        return a.x == b.x && a.y == b.y && a.letter == b.letter;
+      });
+  if (!moved && text == band_text_) return;
+  band_text_ = text;
+  if (!moved) {
+    // Only the readout changed: the band alone is drawn again.
+    if (fetch_surface()) {
+      repaint();
+      return;
+    }
+    std::vector<SDL_Rect> rects;
+    draw_overlay(false, true, rects);
+    if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
+    return;
+  }
+  marks_ = marks;
+  if (blocks != band_blocks_) {
+    fit_band(blocks);
+    band_blocks_ = blocks;
+    surface_w_ = surface_h_ = 0;  // the picture's place changed: draw it all anew
+  }
+  // The old marks are gone only when the picture is drawn again.
+  repaint();
+}
+
+void Window::fit_band(int blocks) {
+  if (full_screen_.on() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (band_blocks_ == 0) {
+    unbanded_w_ = w;
+    unbanded_h_ = h;
+  } else if (w != banded_w_ || h != banded_h_) {
+    // Resized by the user meanwhile: that size, less the band, is the new base.
+    unbanded_w_ = w;
+    unbanded_h_ = std::max(h - window_band(w, band_blocks_).area.h, 1);
+  }
+  int new_w = unbanded_w_, new_h = unbanded_h_;
+  if (blocks > 0) {
+    new_h += window_band(unbanded_w_, blocks).area.h;
+    // Within the display: the picture then gives up a little of its size.
+    SDL_Rect usable{0, 0, new_w, new_h};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+      int top = 0, left = 0, bottom = 0, right = 0;
+      SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+      new_h = std::min(new_h, std::max(usable.h - top - bottom, unbanded_h_));
+    }
+  }
+  SDL_SetWindowSize(window_, new_w, new_h);
+  banded_w_ = new_w;
+  banded_h_ = new_h;
 }
 
 SDL_Rect Window::blit_staging() {

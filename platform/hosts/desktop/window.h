@@ -20,6 +20,7 @@
 #include "platform/device/screen.h"
 #include "platform/hosts/desktop/full_screen.h"
 #include "platform/hosts/desktop/layout.h"
+#include "platform/hosts/desktop/observer_overlay.h"
 #include "platform/hosts/desktop/spread_scaler.h"
 #include "platform/hosts/shared/present_converter.h"
 
@@ -43,6 +44,10 @@ class Window {
   void present(const Screen& screen);
   // Shows the last picture again, for an exposed or resized window.
   void repaint();
+
+  // The observers' marks over the picture and their band under it (or in
+  // full screen's margin); the window grows for the band and shrinks back.
+  void show_observers(const std::vector<Mark>& marks, const BandText& text);
 
   void toggle_fullscreen();
   void set_title(const std::string& title);
@@ -68,8 +73,10 @@ class Window {
   // true when its old contents are gone and everything must be drawn.
   bool fetch_surface();
   Layout layout() const;
-  // The picture's place in an area of the window's size, as the mode asks.
-  Layout layout_in(int w, int h) const;
+  // The picture's and the band's place in an area of the window's size, as
+  // the mode asks.
+  WindowPlan plan_in(int w, int h) const;
+  Layout layout_in(int w, int h) const { return plan_in(w, h).picture; }
   // The target for the current framebuffer, locked for writing while it is the
   // framebuffer itself; false when it cannot be written now.
   bool lock(Target& target);
@@ -78,6 +85,11 @@ class Window {
   SDL_Rect blit_staging();
   // Staged rows [first, end) spread onto the framebuffer; the rectangle drawn.
   SDL_Rect spread_staging(int first, int end);
+  // The marks and the band over what the framebuffer holds; the rectangles
+  // drawn are added to rects.
+  void draw_overlay(bool marks, bool band, std::vector<SDL_Rect>& rects);
+  // The window's size for a band of blocks observers, from its size without one.
+  void fit_band(int blocks);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // owned by the window
@@ -96,6 +108,12 @@ class Window {
   // For other framebuffers or a window smaller than the screen: the picture as
   // 32-bit pixels, blitted by SDL.
   std::vector<uint32_t> staging_;
+  // The observers as last shown, and the window's size before their band.
+  std::vector<Mark> marks_;
+  BandText band_text_;
+  int band_blocks_ = 0;
+  int unbanded_w_ = 0, unbanded_h_ = 0;
+  int banded_w_ = 0, banded_h_ = 0;  // the size the window was given for its band
 };
 
 }  // namespace platform::desktop
