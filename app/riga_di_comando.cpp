@@ -88,7 +88,8 @@ void uso(std::FILE* out) {
       "                                  fast, 1/64 to 64, 0 as fast as possible\n"
       "\n"
       "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
-      "pause, F7 and F8 halve and double the speed.\n"
+      "pause, F7 and F8 halve and double the speed, F5 and a click place an observer\n"
+      "(F5 held writes its table and sound and removes it), F4 listens to it.\n"
       "\n",
       out);
   const Cartelle c = cartelle();
