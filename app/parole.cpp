@@ -9,4 +9,5 @@ const platform::ProgramWords parole{
     "registrazione",               // recording: "(registrazione 0:05)"
     "registrazione non riuscita",  // recording_failed: "(registrazione non riuscita: …)"
     "(ascolta)",                   // listening
+    "(clic: osservatore)",         // placing
 };

@@ -96,6 +96,7 @@ struct ProgramWords {
   const char* recording = "";         // while recording: "(WORD M:SS)" after the title
   const char* recording_failed = "";  // a recording that could not be written: "(WORDS: why)"
   const char* listening = "";         // shown after the title while the observers are heard
+  const char* placing = "";           // shown while the window waits for an observer's click
 };
 
 // A point of the screen, in pixels.

@@ -208,7 +208,8 @@ void DesktopHost::move_pointer(int16_t x, int16_t y) {
 
 void DesktopHost::set_pointer_visible(bool visible) {
   pointer_visible_ = visible;
-  if (sdl_started_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+  // While F5 waits for its click the pointer stays, to show where it goes.
+  if (sdl_started_) SDL_ShowCursor(visible || placing_ ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void DesktopHost::tone(unsigned hz) {

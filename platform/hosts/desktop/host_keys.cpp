@@ -75,6 +75,7 @@ std::string DesktopHost::lasting_title() {
   std::string shown = words_.title;
   if (paused_) shown += std::string(" ") + words_.paused;
   if (listening_) shown += std::string(" ") + words_.listening;
+  if (placing_) shown += std::string(" ") + words_.placing;
   if (recording_.recording()) {
     const uint64_t ns = machine_ns() - recording_.started_ns();
     title_seconds_ = ns / 1'000'000'000;

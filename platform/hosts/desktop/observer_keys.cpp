@@ -23,6 +23,7 @@ void DesktopHost::observer_key_down() {
   observer_key_since_ = now_ns();
   // The pointer shows where the click will place it, also during a run.
   if (sdl_started_) SDL_ShowCursor(SDL_ENABLE);
+  show_title(words_.title, false);
 }
 
 void DesktopHost::observer_key_up() {
@@ -43,6 +44,7 @@ bool DesktopHost::observer_button(const SDL_MouseButtonEvent& button) {
   if (sdl_started_) SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
   const ScreenPoint p = window_.to_screen(button.x, button.y);
   if (panel() != nullptr) panel()->place_observer(p.x, p.y);
+  show_title(words_.title, false);
   return true;
 }
 
@@ -51,6 +53,7 @@ void DesktopHost::observer_key_held() {
   observer_key_since_ = 0;
   placing_ = false;
   if (sdl_started_) SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
+  show_title(words_.title, false);
   remove_observers_writing_files();
 }
 

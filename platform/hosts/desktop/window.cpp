@@ -229,6 +229,7 @@ void Window::show_observers(const std::vector<Mark>& marks, const BandText& text
 }
 
 void Window::fit_band(int blocks) {
+  band_fitted_ = false;
   if (full_screen_.on() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
@@ -255,6 +256,7 @@ void Window::fit_band(int blocks) {
   SDL_SetWindowSize(window_, new_w, new_h);
   banded_w_ = new_w;
   banded_h_ = new_h;
+  band_fitted_ = true;
 }
 
 SDL_Rect Window::blit_staging() {
@@ -284,6 +286,13 @@ SDL_Rect Window::spread_staging(int first, int end) {
 void Window::toggle_fullscreen() {
   if (window_ == nullptr) return;
   full_screen_.toggle(window_);
+  // A band that came in full screen: the window grows for it now.
+  if (!full_screen_.on() && band_blocks_ > 0 && !band_fitted_) {
+    const int blocks = band_blocks_;
+    band_blocks_ = 0;
+    fit_band(blocks);
+    band_blocks_ = blocks;
+  }
   surface_w_ = surface_h_ = 0;  // the picture's place changed: draw it all anew
   repaint();
 }

@@ -114,6 +114,7 @@ class Window {
   int band_blocks_ = 0;
   int unbanded_w_ = 0, unbanded_h_ = 0;
   int banded_w_ = 0, banded_h_ = 0;  // the size the window was given for its band
+  bool band_fitted_ = false;         // and whether it was given it (not in full screen)
 };
 
 }  // namespace platform::desktop

@@ -3,8 +3,9 @@
 // run of the script without an observer gives; its mark shows over the
 // picture and its readout in a band the window grows for; F5 held writes the
 // table and the sound, read back here, and the window shrinks again. The click
-// that places one never reaches the program; F4 says "(ascolta)" in the title;
-// SORGENTI_OBSERVER outside the drawing panel ends the run with status 2.
+// that places one never reaches the program, and the title asks for it; F4
+// says "(ascolta)" in the title; SORGENTI_OBSERVER outside the drawing panel
+// ends the run with status 2.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -236,8 +237,12 @@ TEST_F(DesktopObserver, PlacedMarkedReadOutThenRemovedWithItsFilesAndTheScreenUn
 TEST_F(DesktopObserver, ThePlacingClickNeverReachesTheProgram) {
   start(DESKTOP_PROBE, {"SORGENTI_HOST=desktop", "SORGENTI_SCRIPT"});
   ASSERT_TRUE(program_->next_line("ready", kWait)) << program_->errors();
-  place_observer(300, 300);
+  ASSERT_TRUE(x_->xdotool("key F5"));
+  EXPECT_TRUE(title_has("(clic: osservatore)")) << "the window waits for the click";
+  move_to(300, 300);
+  ASSERT_TRUE(x_->xdotool("click 1"));
   ASSERT_TRUE(size_becomes(640, 576));
+  EXPECT_TRUE(title_has("(clic: osservatore)", false));
   move_to(200, 200);
   ASSERT_TRUE(x_->xdotool("click 1"));
   std::string line;
