@@ -83,7 +83,7 @@ void uso(std::FILE* out) {
       "  SORGENTI_SCRIPT=FILE            replay an input script, headless unless\n"
       "                                  SORGENTI_HOST=desktop\n"
       "  SORGENTI_OUTPUT=DIR             where screenshots and recordings go\n"
-      "  SORGENTI_SCALE=whole            whole scales in full screen too\n"
+      "  SORGENTI_SCALE=whole            whole scales only, resized and in full screen\n"
       "  SORGENTI_SPEED=N                the emulated PC's speed: 1 normal, 2 twice as\n"
       "                                  fast, 1/64 to 64, 0 as fast as possible\n"
       "\n"

@@ -13,7 +13,7 @@ namespace platform {
 // What the settings ask of the window.
 struct WindowOptions {
   std::string output_folder;  // shots and recordings; empty: the current folder
-  bool whole_scales = false;  // full screen too at whole scales only (SORGENTI_SCALE=whole)
+  bool whole_scales = false;  // the window at whole scales only (SORGENTI_SCALE=whole)
 };
 
 // The window host; null with the reason when this build has none.

@@ -4,9 +4,11 @@
 // with nearest-neighbour sampling, and only the changed band is sent. No GPU is
 // needed, and an idle or lightly drawn screen costs next to nothing. The
 // converter keeps the picture last shown (indices and palette) for screenshots
-// and for repainting. In full screen the picture fills the display as far as
-// its 4:3 shape allows (unless the settings keep whole scales there too):
-// rows are converted at scale 1 and spread onto the framebuffer.
+// and for repainting. A window resized or maximised, and full screen, show the
+// picture as large as its 4:3 shape allows (unless the settings keep whole
+// scales): rows are converted at scale 1 and spread onto the framebuffer. The
+// observers' marks and band are drawn over the framebuffer after the picture
+// (window_plan.h, observer_overlay.h).
 #pragma once
 
 #include <SDL.h>
@@ -28,7 +30,7 @@ namespace platform::desktop {
 
 class Window {
  public:
-  // whole_scales: full screen too at whole scales only.
+  // whole_scales: the picture at whole scales only, in any size and full screen.
   explicit Window(bool whole_scales);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -103,7 +105,7 @@ class Window {
   bool spread_ = false;
   SpreadScaler scaler_;
   FullScreen full_screen_;
-  bool whole_only_ = false;  // full screen too at whole scales only
+  bool whole_only_ = false;  // whole scales only
   PresentConverter converter_;
   // For other framebuffers or a window smaller than the screen: the picture as
   // 32-bit pixels, blitted by SDL.

@@ -7,8 +7,9 @@
 namespace platform::desktop {
 namespace {
 
-Layout picture_alone(int w, int h, bool full_screen, bool whole_only) {
-  return full_screen && !whole_only ? filling_layout(w, h) : layout_for(w, h);
+// As large as 4:3 allows, or at the largest whole scale.
+Layout picture_in(int w, int h, bool whole_only) {
+  return whole_only ? layout_for(w, h) : filling_layout(w, h);
 }
 
 }  // namespace
@@ -35,12 +36,12 @@ BandPlace window_band(int w, int blocks) {
 WindowPlan plan_window(int w, int h, int blocks, bool full_screen, bool whole_only) {
   WindowPlan plan;
   if (blocks <= 0) {
-    plan.picture = picture_alone(w, h, full_screen, whole_only);
+    plan.picture = picture_in(w, h, whole_only);
     return plan;
   }
   if (full_screen) {
     // The picture keeps its size; the band takes the wider margin, if any.
-    plan.picture = picture_alone(w, h, true, whole_only);
+    plan.picture = picture_in(w, h, whole_only);
     const Layout& p = plan.picture;
     const int right = w - (p.x + p.w), bottom = h - (p.y + p.h);
     BandPlace& band = plan.band;
@@ -52,15 +53,27 @@ WindowPlan plan_window(int w, int h, int blocks, bool full_screen, bool whole_on
     band.columns = std::clamp(band.area.w / (kBandColumnChars * kGlyphWidth), 1, blocks);
     return plan;
   }
-  // A window: the band under the picture, the two centred together. The band
-  // never takes more than half the height.
+  // A window: the band under the picture, or beside it when that leaves the
+  // picture larger (a wide window), the two centred together. The band never
+  // takes more than half the height.
   plan.band = window_band(w, blocks);
   plan.band.area.h = std::min(plan.band.area.h, h / 2);
   const int rest = h - plan.band.area.h;
-  plan.picture = whole_only ? layout_for(w, rest) : filling_layout(w, rest);
+  plan.picture = picture_in(w, rest, whole_only);
   const int top = (rest - plan.picture.h) / 2;
   plan.picture.y = top;
   plan.band.area.y = top + plan.picture.h;
+
+  const int side = kBandColumnChars * kGlyphWidth * plan.band.text_scale;
+  if (w - side > 0) {
+    const Layout beside = picture_in(w - side, h, whole_only);
+    if (beside.h > plan.picture.h) {
+      const int left = (w - beside.w - side) / 2;
+      plan.picture = Layout{left, beside.y, beside.w, beside.h};
+      plan.band.area = Layout{left + beside.w, beside.y, side, beside.h};
+      plan.band.columns = 1;
+    }
+  }
   return plan;
 }
 

@@ -1,9 +1,10 @@
 // Where the picture and the observers' band go in a window's drawable area.
-// Without a band the picture is placed as before (layout.h: whole scales in a
-// window, filling in full screen). With one, a window puts the band under the
-// picture, its height taken from the area, and the picture as large as the
-// rest allows; full screen keeps the picture as it is and puts the band in the
-// wider margin.
+// The picture is as large as its 4:3 shape allows (filling_layout, layout.h),
+// or at the largest whole scale when the settings keep whole scales; at the
+// window's own size both are the same whole scale. With a band, a window puts
+// it under the picture (beside it, when that leaves the picture larger) and
+// the picture takes the rest; full screen keeps the picture as it is and puts
+// the band in the wider margin.
 #pragma once
 
 #include "platform/hosts/desktop/layout.h"

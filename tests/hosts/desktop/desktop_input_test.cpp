@@ -105,23 +105,47 @@ TEST_P(DesktopInput, QuickTapsAreEachSeenByAPoll) {
   }
 }
 
+// A window made wider or taller than 4:3 shows the picture as large as it
+// fits, centred: margins of 80 beside it or 40 above and under it, where a
+// point gives the nearest edge pixel; one larger both ways spreads the
+// picture over all its height, 746 or 1386 pixels wide, 27 from the left.
 TEST_P(DesktopInput, MarginsOfALargerWindowClampToTheScreenEdge) {
-  const int w = 640 * scale_ + 160, h = 480 * scale_ + 80;  // margins of 80 and 40
-  ASSERT_TRUE(x_->xdotool("windowsize --sync " + std::to_string(window_) + " " + std::to_string(w) +
-                          " " + std::to_string(h)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int s = scale_;
+  const int spread = s == 1 ? 86 : 92;  // (27 + 100 s, 100 s) over the spread picture
   struct Case {
     int wx, wy, x, y;
-  } cases[] = {{2, 2, 0, 0},
-               {w - 1, h - 1, 639, 479},
-               {80 + 10 * scale_, 40 + 20 * scale_, 10, 20},
-               {w / 2, 1, 320, 0}};
-  for (const Case& c : cases) {
-    ASSERT_TRUE(x_->xdotool("mousemove --sync --window " + std::to_string(window_) + " " +
-                            std::to_string(c.wx) + " " + std::to_string(c.wy) + " click 1"));
-    const std::string where = " at " + std::to_string(c.x) + " " + std::to_string(c.y);
-    EXPECT_TRUE(probe_->next_line("buttons 1" + where, kWait)) << where;
-    EXPECT_TRUE(probe_->next_line("buttons 0" + where, kWait)) << where;
+  };
+  struct Size {
+    int w, h;
+    std::vector<Case> cases;
+  } sizes[] = {
+      {640 * s + 160,
+       480 * s,
+       {{0, 0, 0, 0},
+        {640 * s + 159, 480 * s - 1, 639, 479},
+        {80 + 10 * s, 20 * s, 10, 20},
+        {2, 240 * s, 0, 240}}},
+      {640 * s,
+       480 * s + 80,
+       {{0, 0, 0, 0},
+        {640 * s - 1, 480 * s + 79, 639, 479},
+        {10 * s, 40 + 20 * s, 10, 20},
+        {320 * s, 1, 320, 0}}},
+      {640 * s + 160, 480 * s + 80, {{26, 0, 0, 0}, {27 + 100 * s, 100 * s, spread, spread}}},
+  };
+  for (const Size& size : sizes) {
+    ASSERT_TRUE(x_->xdotool("windowsize --sync " + std::to_string(window_) + " " +
+                            std::to_string(size.w) + " " + std::to_string(size.h)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const Case& c : size.cases) {
+      ASSERT_TRUE(x_->xdotool("mousemove --sync --window " + std::to_string(window_) + " " +
+                              std::to_string(c.wx) + " " + std::to_string(c.wy) + " click 1"));
+      const std::string where = " at " + std::to_string(c.x) + " " + std::to_string(c.y);
+      EXPECT_TRUE(probe_->next_line("buttons 1" + where, kWait))
+          << size.w << " x " << size.h << where;
+      EXPECT_TRUE(probe_->next_line("buttons 0" + where, kWait))
+          << size.w << " x " << size.h << where;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// The observers' part of the window, without a display: where the band goes
-// beside the picture, the marks drawn over the picture and nowhere else, the
-// readout split into one block an observer, and what the speaker mixes.
+// The observers' part of the window, without a display: where the picture and
+// the band go in a window of any size and in full screen, the marks drawn over the picture and
+// nowhere else, the readout split into one block an observer, and what the speaker mixes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,9 +36,13 @@ TEST(DesktopOverlay, TheBandGoesUnderTheWindowsPictureOrIntoFullScreensMargin) {
     bool full_screen, whole_only;
     const char *picture, *band;
   } cases[] = {
-      // No band: the picture as before, whole scales in a window.
+      // No band: a window's picture as large as 4:3 allows, as full screen's,
+      // or at a whole scale with black margins.
       {1280, 1000, 0, false, false, "0,20 1280x960", "0,0 0x0"},
+      {800, 560, 0, false, false, "27,0 746x560", "0,0 0x0"},
+      {800, 560, 0, false, true, "80,40 640x480", "0,0 0x0"},
       {1920, 1080, 0, true, false, "240,0 1440x1080", "0,0 0x0"},
+      {1920, 1080, 0, true, true, "320,60 1280x960", "0,0 0x0"},
       // A window grown for the band: the picture as it was, the band under it.
       {640, 576, 1, false, false, "0,0 640x480", "0,480 640x96"},
       {640, 656, 2, false, false, "0,0 640x480", "0,480 640x176"},
@@ -48,6 +52,8 @@ TEST(DesktopOverlay, TheBandGoesUnderTheWindowsPictureOrIntoFullScreensMargin) {
       // or at the whole scale that fits.
       {1280, 1000, 2, false, false, "37,0 1205x904", "0,904 1280x96"},
       {1280, 1000, 2, false, true, "320,212 640x480", "0,692 1280x96"},
+      // A wide window, maximised: the band beside the picture leaves it larger.
+      {1920, 1050, 2, false, false, "0,45 1280x960", "1280,45 640x960"},
       // Full screen: the picture keeps its size, the band takes the wider margin.
       {1920, 1080, 2, true, false, "240,0 1440x1080", "1680,0 240x1080"},
       {1280, 1024, 1, true, false, "0,32 1280x960", "0,992 1280x32"},
