@@ -42,8 +42,11 @@ bool DesktopHost::observer_button(const SDL_MouseButtonEvent& button) {
   placing_release_ = true;
   observer_key_since_ = 0;  // a click while F5 is held places, and removes nothing
   if (sdl_started_) SDL_ShowCursor(pointer_visible_ ? SDL_ENABLE : SDL_DISABLE);
+  // Clamped to the screen: within int16_t.
   const ScreenPoint p = window_.to_screen(button.x, button.y);
-  if (panel() != nullptr) panel()->place_observer(p.x, p.y);
+  if (panel() != nullptr) {
+    panel()->place_observer(static_cast<int16_t>(p.x), static_cast<int16_t>(p.y));
+  }
   show_title(words_.title, false);
   return true;
 }
