@@ -251,6 +251,11 @@ void Window::fit_band(int blocks) {
       int top = 0, left = 0, bottom = 0, right = 0;
       SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
       new_h = std::min(new_h, std::max(usable.h - top - bottom, unbanded_h_));
+      // Moved up as far as needed for the band to show.
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      const int lowest = usable.y + usable.h - bottom - new_h;
+      if (y > lowest) SDL_SetWindowPosition(window_, x, std::max(lowest, usable.y + top));
     }
   }
   SDL_SetWindowSize(window_, new_w, new_h);
