@@ -44,7 +44,7 @@ TEST_F(ProgramStart, HelpAndVersionAnswerOnStandardOutputAndEndWithZero) {
   EXPECT_EQ(help.output.rfind("Usage: sorgenti-e-fronti [--help | --version]\n", 0), 0u)
       << help.output;
   for (const char* part : {"SORGENTI_HOST", "SORGENTI_LESSON", "SORGENTI_SCRIPT", "SORGENTI_SPEED",
-                           "F10", "F11", "F12"}) {
+                           "F4", "F5", "F10", "F11", "F12"}) {
     EXPECT_TRUE(has(help.output, part)) << part;
   }
   for (const platform::Lesson& lesson : platform::lessons()) {
