@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/screen.h"
 #include "platform/hosts/desktop/layout.h"
 #include "platform/hosts/desktop/window_plan.h"
 #include "platform/observers.h"
@@ -21,13 +22,16 @@ struct Pixels {
   int w = 0, h = 0;
 };
 
-// The colours the overlay uses, in the framebuffer's own format. The marks'
-// orange is none a 16-colour screen can show: its green, 140, lies between
-// two levels of the palette's 6-bit steps.
+// The marks' orange, which no colour of the screen can be: its green, 140,
+// lies between two of the palette's 6-bit levels (expand6, device/screen.h).
+constexpr Rgb8 kMarkColour{255, 140, 0};
+constexpr Rgb8 kReadoutColour{170, 170, 170};
+
+// The colours the overlay uses, in the framebuffer's own format.
 struct OverlayColours {
-  uint32_t mark;        // 255, 140, 0
-  uint32_t text;        // the readout
-  uint32_t background;  // the band's, as the window's margins
+  uint32_t mark;        // kMarkColour
+  uint32_t text;        // kReadoutColour
+  uint32_t background;  // the band's, as the window's margins: black
 };
 
 struct Mark {

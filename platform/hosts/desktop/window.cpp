@@ -179,7 +179,8 @@ void Window::draw_overlay(bool marks, bool band, std::vector<SDL_Rect>& rects) {
   const Pixels out{static_cast<uint32_t*>(surface_->pixels),
                    static_cast<size_t>(surface_->pitch) / 4, surface_->w, surface_->h};
   const SDL_PixelFormat* f = surface_->format;
-  const OverlayColours colours{SDL_MapRGB(f, 255, 140, 0), SDL_MapRGB(f, 170, 170, 170),
+  const OverlayColours colours{SDL_MapRGB(f, kMarkColour.r, kMarkColour.g, kMarkColour.b),
+                               SDL_MapRGB(f, kReadoutColour.r, kReadoutColour.g, kReadoutColour.b),
                                SDL_MapRGB(f, 0, 0, 0)};
   const WindowPlan plan = plan_in(surface_w_, surface_h_);
   for (size_t i = 0; marks && i < marks_.size(); ++i) {

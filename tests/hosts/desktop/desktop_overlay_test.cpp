@@ -119,6 +119,17 @@ TEST(DesktopOverlay, AMarkRingsTheObserversPixelAndTouchesNothingElse) {
   }
 }
 
+TEST(DesktopOverlay, TheMarksOrangeIsNoColourTheScreenCanShow) {
+  const platform::Rgb8 mark = platform::desktop::kMarkColour;
+  bool red = false, green = false, blue = false;
+  for (uint8_t v = 0; v < 64; ++v) {
+    red = red || platform::expand6(v) == mark.r;
+    green = green || platform::expand6(v) == mark.g;
+    blue = blue || platform::expand6(v) == mark.b;
+  }
+  EXPECT_FALSE(red && green && blue);
+}
+
 TEST(DesktopOverlay, TheReadoutSplitsIntoABlockAnObserverAndTheSpeedsUnderThem) {
   Observers v;
   v.animating = true;
