@@ -261,6 +261,61 @@ TEST_F(DesktopObserver, F4ListensAndSaysSoInTheTitle) {
   EXPECT_TRUE(title_has("(ascolta)", false));
 }
 
+// Full screen on a 16:9 display: the picture 960 x 720 at 160, as without an
+// observer, pixel for pixel but for the mark; the band in the right margin.
+TEST(DesktopObserverFullScreen, ThePictureKeepsItsSizeAndTheBandTakesTheMargin) {
+  const std::string missing = desktop_test::missing_tool();
+  if (!missing.empty()) SKIP_OR_FAIL_ON_CI(missing + " is not installed: no real-window tests");
+  Xserver x(1280, 720);
+  ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+  TempFolder folder;
+  auto full_screen = [&](const std::string& observer) {
+    Process program(
+        SORGENTI_PROGRAM,
+        {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy", "SORGENTI_SCRIPT", "SORGENTI_HOST=desktop",
+         "SORGENTI_SPEED", "SORGENTI_SCALE", "SORGENTI_OBSERVER=" + observer},
+        folder.path());
+    Picture p;
+    const unsigned long window = x.find_window("SORGENTI E FRONTI", kWait);
+    EXPECT_NE(window, 0u) << program.errors();
+    if (window == 0 || !x.xdotool("mousemove 2 2 key F11")) return p;
+    int w = 0, h = 0;
+    for (int i = 0; i < 300 && !(x.size(window, w, h) && w == 1280 && h == 720); ++i) sleep_ms(10);
+    sleep_ms(1000);  // the main screen drawn, and a present or two
+    const std::string png = folder.path() + "/full.png";
+    if (!x.screenshot(window, png)) return p;
+    const test_images::Png read = test_images::read_png(png);
+    p.w = read.width;
+    p.h = read.height;
+    p.rgb = read.rgb;
+    x.close(window);
+    int status = 0;
+    EXPECT_TRUE(program.wait(kWait, status));
+    return p;
+  };
+  const Picture alone = full_screen("");
+  const Picture with = full_screen(std::to_string(kObserverX) + "," + std::to_string(kObserverY));
+  ASSERT_EQ(alone.w, 1280);
+  ASSERT_EQ(with.w, 1280);
+  ASSERT_EQ(alone.h, 720);
+  ASSERT_EQ(with.h, 720);
+  // The observer's pixel at 160 + 1.5 x, 1.5 y: the mark within 30 of it.
+  const int mx = 160 + kObserverX * 3 / 2, my = kObserverY * 3 / 2;
+  int differ = 0, band = 0;
+  for (int y = 0; y < 720; ++y) {
+    for (int x0 = 0; x0 < 1280; ++x0) {
+      const bool same = std::equal(alone.at(x0, y), alone.at(x0, y) + 3, with.at(x0, y));
+      if (x0 >= 1120) {
+        band += orange(with.at(x0, y));
+      } else if (std::abs(x0 - mx) > 30 || std::abs(y - my) > 30) {
+        differ += !same;
+      }
+    }
+  }
+  EXPECT_EQ(differ, 0) << "the picture and the left margin are as without an observer";
+  EXPECT_GT(band, 50) << "the observer's heading in the right margin";
+}
+
 TEST(DesktopObserverSetting, OutsideTheDrawingPanelEndsWithStatusTwoAndOneLine) {
   const std::string missing = desktop_test::missing_tool();
   if (!missing.empty()) SKIP_OR_FAIL_ON_CI(missing + " is not installed: no real-window tests");
