@@ -89,6 +89,10 @@ bool same(const Timed& a, const Timed& b) {
       return a.event.code == b.event.code;
     case Type::speed:
       return bits_of(a.event.speed) == bits_of(b.event.speed);
+    case Type::observer:
+      return a.event.x == b.event.x && a.event.y == b.event.y;
+    case Type::observers_off:
+      return true;
     case Type::quit:
       break;
   }
@@ -120,9 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t step = in.next();
     if (step % 3 != 0) at += (step % 3 == 1) ? in.next() : in.next64() >> 24;
     InputEvent e;
-    switch (in.next() % 6) {
-      case 0: {
-        e.type = Type::pointer_move;
+    switch (in.next() % 8) {
+      case 0:
+      case 6: {
+        e.type = in.next() % 2 == 0 ? Type::pointer_move : Type::observer;
         const uint8_t x = in.next(), y = in.next(), high = in.next();
         e.x = static_cast<int16_t>(((high & 3) << 8 | x) % 640);
         e.y = static_cast<int16_t>(((high >> 2 & 1) << 8 | y) % 480);
@@ -140,6 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4:
         e.type = Type::special_key;
         e.code = in.next();
+        break;
+      case 7:
+        e.type = Type::observers_off;
         break;
       default:
         e.type = Type::speed;
