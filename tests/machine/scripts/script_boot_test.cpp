@@ -67,7 +67,7 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_LESSON=at_rset", 2,
        "SORGENTI_LESSON: no lesson called \"at_rset\" (sorgente_ferma or at_rest, "
        "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
-       "in_accelerazione or accelerating)\n"},
+       "in_accelerazione or accelerating, due_osservatori or two_observers)\n"},
       {"SORGENTI_VALUES='1;2;3'", 2,
        "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
        "between semicolons)\n"},
@@ -90,7 +90,7 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_LESSON=\"$(printf 'at_rest\\033[2J\\001')\"", 2,
        "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x01\" (sorgente_ferma or at_rest, "
        "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
-       "in_accelerazione or accelerating)\n"},
+       "in_accelerazione or accelerating, due_osservatori or two_observers)\n"},
       {"SORGENTI_SCRIPT=\"$(printf 'good\\033]0;x\\007.script')\"", 2,
        "good\\x1B]0;x\\x07.script: cannot be read\n"},
       // Under SORGENTI_OUTPUT a script's files stay inside it.
