@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,9 @@ class PanelHost final : public platform::Host {
   void set_pointer_visible(bool) override {}
   void tone(unsigned) override {}
   bool records_input() const override { return true; }
+  void input_point() override {
+    if (at_input_point) at_input_point();
+  }
   void show_observers(const platform::Observers& v) override {
     ++shown;
     placed = v.at[0].placed + v.at[1].placed;
@@ -41,6 +45,7 @@ class PanelHost final : public platform::Host {
 
   int shown = 0;
   int placed = 0;
+  std::function<void()> at_input_point;
 
  private:
   uint64_t now_ = 0;
@@ -76,6 +81,41 @@ TEST(ObserverRequests, CarriedOutAtThePollsNotedAndNeverTheProgramsInput) {
   platform::Script replay;
   std::string error;
   EXPECT_TRUE(platform::parse_script(script, "r.script", replay, error)) << error;
+  closegraph();
+  platform::power_down();
+}
+
+// While paused the first placement shows at once; the machine's time does not
+// move, and the others wait for the polls after the pause.
+TEST(ObserverRequests, TheFirstPlacementWhilePausedShowsAtOnce) {
+  auto owned = std::make_unique<PanelHost>();
+  PanelHost& host = *owned;
+  platform::power_on(std::move(owned));
+  platform::set_observer_area({24, 124}, {616, 456});
+  int driver = GRAPHICS_DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  platform::FrontPanel& panel = platform::front_panel();
+  delay(3);
+  int step = 0;
+  uint64_t paused_at = 0;
+  int placed_while_paused = -1;
+  host.at_input_point = [&] {
+    if (!panel.paused()) return;
+    if (step == 0) {
+      paused_at = panel.machine_time();
+      panel.place_observer(200, 294);
+      panel.place_observer(300, 294);
+    } else if (step == 3) {
+      placed_while_paused = host.placed;
+      EXPECT_EQ(panel.machine_time(), paused_at);
+      panel.toggle_pause();
+    }
+    ++step;
+  };
+  panel.toggle_pause();
+  delay(5);
+  EXPECT_EQ(placed_while_paused, 1);
+  EXPECT_EQ(host.placed, 2);
   closegraph();
   platform::power_down();
 }
