@@ -186,6 +186,10 @@ void poll_point() {
   Host* h = host();
   if (h == nullptr) return;
   const bool drew = charge_pixels();
+  // The first picture is shown as soon as it is drawn: the start-up's drawing
+  // is charged to the machine's time, but the host need not wait it out first.
+  // The present falls at the same machine time either way.
+  if (poll_.frames == 0) present_if_due(*h);
   catch_up(*h);
   present_if_due(*h);
   const bool input = take_event(*h);
