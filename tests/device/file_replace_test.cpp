@@ -215,8 +215,8 @@ TEST_P(StickyFolderLinks, ALinkOfNeitherTheCallerNorTheFolderOwnerIsRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProtectedSymlinks, StickyFolderLinks, testing::Values("0", "1"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string("Setting") + info.param;
+                         [](const testing::TestParamInfo<const char*>& setting) {
+                           return std::string("Setting") + setting.param;
                          });
 
 }  // namespace
