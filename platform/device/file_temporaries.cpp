@@ -21,6 +21,11 @@ namespace {
 
 constexpr size_t kShownNameBytes = 40;  // of the target's name, in the temporary's
 constexpr unsigned kRecoveredNames = 100;
+#if defined(__EMSCRIPTEN__)
+constexpr bool kWritersCanBeKilled = false;  // the page's files last as long as the page
+#else
+constexpr bool kWritersCanBeKilled = true;
+#endif
 
 bool all_digits(const std::string& text, size_t from, size_t to) {
   if (from >= to) return false;
@@ -138,10 +143,8 @@ void hold_temporary(int fd) {
 }
 
 void finish_stale_temporaries(const std::string& folder) {
-#if defined(__EMSCRIPTEN__)
-  (void)folder;  // the page's files live as long as the page: nothing is left behind
-#else
-  std::vector<std::pair<std::string, std::string> > stale;  // entry, NAME
+  if (!kWritersCanBeKilled) return;
+  std::vector<std::pair<std::string, std::string>> stale;  // entry, NAME
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return;
   while (const dirent* e = readdir(dir)) {
@@ -151,7 +154,6 @@ void finish_stale_temporaries(const std::string& folder) {
   }
   closedir(dir);
   for (const auto& [entry, name] : stale) finish(folder, entry, name);
-#endif
 }
 
 }  // namespace platform
