@@ -31,8 +31,9 @@ void check_key(const platform::InputEvent& key, char32_t typed) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Each four bytes as one character, whatever its value.
   for (size_t i = 0; i + 4 <= size; i += 4) {
-    const char32_t u = static_cast<char32_t>(data[i] | data[i + 1] << 8 | data[i + 2] << 16 |
-                                             static_cast<uint32_t>(data[i + 3]) << 24);
+    uint32_t value = 0;
+    for (size_t b = 0; b < 4; ++b) value |= static_cast<uint32_t>(data[i + b]) << (8 * b);
+    const char32_t u = static_cast<char32_t>(value);
     if (const auto key = platform::key_for_character(u)) check_key(*key, u);
   }
 
