@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -130,6 +131,42 @@ TEST(FileReplaceAttributes, AclAndExtendedAttributesStayWithTheFile) {
     EXPECT_EQ(mode_of(file), mode);
     EXPECT_EQ(entries(sub), std::vector<std::string>{"lezione.gif"}) << "no temporary left";
   }
+  std::filesystem::remove_all(folder);
+}
+
+// An attribute the caller may not give the replacement (a file capability,
+// which needs a privilege to set) leaves the file to be written in place, as
+// opening it would: the same inode, no temporary left.
+TEST(FileReplaceAttributes, AnAttributeThatCannotBeGivenOnIsWrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a file a capability needs root";
+  if (!runs("command -v setfattr")) {
+    SKIP_OR_FAIL_ON_CI("setfattr missing (Debian package attr)");
+  }
+  const std::string folder = fresh_folder("capability");
+  ASSERT_EQ(chown(folder.c_str(), kNobody, kNobody), 0);
+  const std::string file = folder + "/programma";
+  write_text(file, "vecchio");
+  ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+  // cap_net_bind_service, permitted.
+  if (!runs("setfattr -n security.capability -v 0sAQAAAgAEAAAAAAAAAAAAAAAAAAA= " + quoted(file))) {
+    GTEST_SKIP() << "the file system of " << folder << " keeps no file capabilities";
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string reason;
+    const bool dropped = setgid(kNobody) == 0 && setuid(kNobody) == 0;
+    _exit(dropped && write_through(file, "nuovo", reason) ? 0 : 1);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_bytes(file), "nuovo");
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_EQ(entries(folder), std::vector<std::string>{"programma"});
   std::filesystem::remove_all(folder);
 }
 
