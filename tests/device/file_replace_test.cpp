@@ -194,9 +194,12 @@ class StickyFolderLinks : public testing::TestWithParam<const char*> {};
 // links the kernel follows there are followed.
 TEST_P(StickyFolderLinks, ALinkOfNeitherTheCallerNorTheFolderOwnerIsRefused) {
   if (geteuid() != 0) GTEST_SKIP() << "planting another user's link needs root";
-  std::string old;
-  if (!set_protected_symlinks(GetParam(), &old)) {
-    set_protected_symlinks(old);
+  // The machine's setting, put back however the test ends.
+  struct Setting {
+    std::string old;
+    ~Setting() { set_protected_symlinks(old); }
+  } setting;
+  if (!set_protected_symlinks(GetParam(), &setting.old)) {
     GTEST_SKIP() << "fs.protected_symlinks cannot be set to " << GetParam() << " here";
   }
   const std::string folder = fresh_folder("sticky");
@@ -247,7 +250,6 @@ TEST_P(StickyFolderLinks, ALinkOfNeitherTheCallerNorTheFolderOwnerIsRefused) {
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
     EXPECT_EQ(entries(sticky), std::vector<std::string>{"esca"});
   }
-  set_protected_symlinks(old);
   std::filesystem::remove_all(folder);
 }
 
