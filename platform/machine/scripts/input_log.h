@@ -26,7 +26,7 @@ class InputLog {
   // pointer at the program's next read, and the same machine time.
   void note(uint64_t at_ns, const InputEvent& event);
   // The program has seen the input noted last: it read the pointer, or the
-  // input kept a poll from idling and so held the machine's time where it was.
+  // input kept a poll from idling and so held the machine's time there.
   void seen() { last_seen_ = true; }
 
   uint64_t origin_ns() const { return origin_ns_; }
