@@ -63,6 +63,9 @@ bool parse_script(const std::string& text, const std::string& file_name, Script&
 // line longer than kMaxScriptBytes and a pipe that gives more are errors as
 // well.
 bool load_script(const std::string& file_name, Script& out, std::string& error);
+// Checks a script's text as load_script checks a file's, keeping none of its
+// commands (the page's check of a file it is given).
+bool check_script(const std::string& text, const std::string& file_name, std::string& error);
 // A script's commands in order, one at a time, as the player takes them: its
 // commands, or the lines of its source read again, checked as the first pass
 // checked them and their files placed. The script outlives the cursor.

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/hosts/shared/held_files.h"
@@ -74,26 +75,38 @@ std::shared_ptr<const ScriptSource> open_source(const std::string& file_name, st
 
 }  // namespace
 
+namespace {
+
+// The first pass: every line read and checked, nothing kept.
+bool check_lines(const Script& s, std::string& error) {
+  ScriptCursor cursor(s);
+  ScriptCommand c;
+  std::string why;
+  while (cursor.next(c, why)) {
+  }
+  if (why.empty()) return true;
+  error = why;
+  return false;
+}
+
+}  // namespace
+
 bool load_script(const std::string& file_name, Script& out, std::string& error) {
   Script s;
   s.file_name = file_name;
   s.folder = script_folder(file_name);
   s.source = open_source(file_name, error);
-  if (!s.source) return false;
-  // The first pass: every line read and checked, nothing kept.
-  {
-    ScriptCursor cursor(s);
-    ScriptCommand c;
-    std::string why;
-    while (cursor.next(c, why)) {
-    }
-    if (!why.empty()) {
-      error = why;
-      return false;
-    }
-  }
+  if (!s.source || !check_lines(s, error)) return false;
   out = std::move(s);
   return true;
+}
+
+bool check_script(const std::string& text, const std::string& file_name, std::string& error) {
+  Script s;
+  s.file_name = file_name;
+  s.folder = script_folder(file_name);
+  s.source = std::make_shared<const ScriptSource>(std::string_view(text));
+  return check_lines(s, error);
 }
 
 }  // namespace platform
