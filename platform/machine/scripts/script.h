@@ -76,10 +76,11 @@ class ScriptCursor {
   ScriptCursor(const ScriptCursor&) = delete;
   ScriptCursor& operator=(const ScriptCursor&) = delete;
 
-  // The next command: false at the end, or with error ("FILE:LINE: what")
-  // when the line does not read as it did (the file changed) or its file name
-  // leaves the folder of place_script_files.
-  bool next(ScriptCommand& c, std::string& error);
+  // The next command, held until the call after: null at the end, or with
+  // error ("FILE:LINE: what") when the line does not read as it did (the file
+  // changed) or its file name leaves the folder of place_script_files. A
+  // script's commands are handed as they are, not copied.
+  const ScriptCommand* next(std::string& error);
 
  private:
   struct Lines;

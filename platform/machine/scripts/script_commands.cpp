@@ -371,9 +371,8 @@ bool place_script_files(Script& script, const std::string& folder, std::string& 
     script.files = ScriptFilesRule::in_folder;
     script.files_folder = folder;
     ScriptCursor cursor(script);
-    ScriptCommand c;
     std::string why;
-    while (cursor.next(c, why)) {
+    while (cursor.next(why) != nullptr) {
     }
     if (why.empty()) return true;
     error = why;

@@ -12,37 +12,37 @@ namespace platform {
 struct ScriptCursor::Lines {
   ScriptLines lines;
   Reading reading;
+  ScriptCommand command;  // the one handed last
 };
 
 ScriptCursor::ScriptCursor(const Script& script) : script_(script) {
   if (script.source) {
     lines_.reset(new Lines{ScriptLines(*script.source, script.file_name, kMaxScriptBytes),
-                           Reading{script.folder}});
+                           Reading{script.folder}, ScriptCommand{}});
   }
 }
 
 ScriptCursor::~ScriptCursor() = default;
 
-bool ScriptCursor::next(ScriptCommand& c, std::string& error) {
+const ScriptCommand* ScriptCursor::next(std::string& error) {
   if (!lines_) {
-    if (index_ >= script_.commands.size()) return false;
-    c = script_.commands[index_++];
-    return true;
+    return index_ < script_.commands.size() ? &script_.commands[index_++] : nullptr;
   }
   std::string line;
   int number = 0;
+  ScriptCommand& c = lines_->command;
   while (lines_->lines.next(line, number, error)) {
     c = ScriptCommand{};
     bool is_command = false, kept = false;
     if (!read_script_line(std::move(line), number, script_.file_name, lines_->reading, c,
                           is_command, error)) {
-      return false;
+      return nullptr;
     }
     if (!is_command) continue;
-    if (!place_command(script_, c, kept, error)) return false;
-    if (kept) return true;
+    if (!place_command(script_, c, kept, error)) return nullptr;
+    if (kept) return &c;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace platform

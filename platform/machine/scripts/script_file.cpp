@@ -80,9 +80,8 @@ namespace {
 // The first pass: every line read and checked, nothing kept.
 bool check_lines(const Script& s, std::string& error) {
   ScriptCursor cursor(s);
-  ScriptCommand c;
   std::string why;
-  while (cursor.next(c, why)) {
+  while (cursor.next(why) != nullptr) {
   }
   if (why.empty()) return true;
   error = why;

@@ -27,9 +27,9 @@ ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_fram
 
 void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
   event_index_ = 0;
-  has_current_ = cursor_.next(current_, read_error_);
-  if (!has_current_) return;
-  const ScriptCommand& c = current_;
+  current_ = cursor_.next(read_error_);
+  if (current_ == nullptr) return;
+  const ScriptCommand& c = *current_;
   if (c.kind == ScriptCommand::Kind::wait) due_ns_ = now_ns + c.count * 1'000'000;
   if (c.kind == ScriptCommand::Kind::at) due_ns_ = start_ns_ + c.count;
   if (c.kind == ScriptCommand::Kind::frames) {
@@ -40,8 +40,7 @@ void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
 }
 
 void ScriptPlayer::stop() {
-  has_current_ = false;
-  current_ = ScriptCommand{};
+  current_ = nullptr;
 }
 
 bool ScriptPlayer::fail(const std::string& line, InputEvent& event) {
@@ -62,8 +61,8 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
   const auto where = [this](const ScriptCommand& c) {
     return script_.file_name + ":" + std::to_string(c.line) + ": ";
   };
-  while (has_current_) {
-    const ScriptCommand& c = current_;
+  while (current_ != nullptr) {
+    const ScriptCommand& c = *current_;
     switch (c.kind) {
       case ScriptCommand::Kind::wait:
       case ScriptCommand::Kind::at:
@@ -123,12 +122,12 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
 }
 
 uint64_t ScriptPlayer::due_ns(uint64_t frames_shown) const {
-  if (!has_current_) {
+  if (current_ == nullptr) {
     return quit_ || !read_error_.empty() || (quit_at_last_line_ && !script_.hands_over)
                ? 0
                : UINT64_MAX;
   }
-  const ScriptCommand& c = current_;
+  const ScriptCommand& c = *current_;
   switch (c.kind) {
     case ScriptCommand::Kind::wait:
     case ScriptCommand::Kind::at:

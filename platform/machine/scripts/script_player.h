@@ -42,7 +42,7 @@ class ScriptPlayer {
   uint64_t due_ns(uint64_t frames_shown) const;
 
   // Every command has been carried out.
-  bool finished() const { return !has_current_; }
+  bool finished() const { return current_ == nullptr; }
   const Script& script() const { return script_; }
   // The user's own input: a script that hands over stops playing at a press or
   // a key; true when it has stopped.
@@ -56,10 +56,9 @@ class ScriptPlayer {
   void stop();  // no command is carried out any more
 
   Script script_;
-  ScriptCursor cursor_;    // over script_
-  ScriptCommand current_;  // being carried out, when has_current_
-  bool has_current_ = false;
-  std::string read_error_;  // the line the cursor could not read
+  ScriptCursor cursor_;                     // over script_
+  const ScriptCommand* current_ = nullptr;  // being carried out, held by cursor_
+  std::string read_error_;                  // the line the cursor could not read
   uint64_t start_ns_ = 0;
   size_t event_index_ = 0;       // within an input command
   uint64_t due_ns_ = 0;          // wait, at: when it is over

@@ -260,9 +260,8 @@ bool ends_with(const std::string& s, const std::string& tail) {
 std::vector<ScriptCommand> commands_of(const Script& s) {
   std::vector<ScriptCommand> commands;
   platform::ScriptCursor cursor(s);
-  ScriptCommand c;
   std::string error;
-  while (cursor.next(c, error)) commands.push_back(c);
+  while (const ScriptCommand* c = cursor.next(error)) commands.push_back(*c);
   EXPECT_EQ(error, "");
   return commands;
 }
@@ -331,9 +330,8 @@ TEST(ScriptParse, TheSecondPassReadsTheFileTheFirstChecked) {
   ASSERT_TRUE(platform::load_script(file, s, error)) << error;
   write_text(file, "wait 5\njump\n");  // the same file, written over
   platform::ScriptCursor cursor(s);
-  ScriptCommand c;
-  EXPECT_TRUE(cursor.next(c, error));
-  EXPECT_FALSE(cursor.next(c, error));
+  EXPECT_NE(cursor.next(error), nullptr);
+  EXPECT_EQ(cursor.next(error), nullptr);
   EXPECT_TRUE(ends_with(error, ":2: no command called \"jump\"")) << error;
 }
 
