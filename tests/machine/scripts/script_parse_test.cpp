@@ -1,9 +1,14 @@
 // Reading input scripts: what each command gives, and what a malformed line says.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hosts/shared/held_files.h"
@@ -333,6 +338,45 @@ TEST(ScriptParse, TheSecondPassReadsTheFileTheFirstChecked) {
   EXPECT_NE(cursor.next(error), nullptr);
   EXPECT_EQ(cursor.next(error), nullptr);
   EXPECT_TRUE(ends_with(error, ":2: no command called \"jump\"")) << error;
+}
+
+// A script that cannot be read twice, from a pipe, is held whole: up to the
+// most the reader holds, and refused beyond it as before anything runs.
+TEST(ScriptParse, AScriptFromAPipeIsHeldWholeUpToTheLimit) {
+  const std::string fifo = fresh_folder("script_pipe") + "/pipe.script";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  void (*const previous)(int) = std::signal(SIGPIPE, SIG_IGN);  // the reader stops early
+  struct Case {
+    std::string text, error;
+  };
+  const Case cases[] = {
+      {"wait 5\nframes 2\n", ""},
+      {std::string(platform::kMaxScriptBytes + 1, '\n'),
+       ": longer than 1048576 bytes, the most a script may be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::thread writer([&] {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      for (size_t at = 0; at < c.text.size();) {
+        const ssize_t n = write(fd, c.text.data() + at, c.text.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      close(fd);
+    });
+    Script s;
+    std::string error;
+    const bool read = platform::load_script(fifo, s, error);
+    writer.join();
+    EXPECT_EQ(read, c.error.empty());
+    EXPECT_TRUE(ends_with(error, c.error)) << error;
+    if (read) {
+      EXPECT_EQ(commands_of(s).size(), 2u);
+    }
+  }
+  std::signal(SIGPIPE, previous);
 }
 
 // What a host hands in, the page's opened lesson, reads as its file would.
