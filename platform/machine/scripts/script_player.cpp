@@ -43,7 +43,11 @@ void ScriptPlayer::stop() {
   current_ = nullptr;
 }
 
-bool ScriptPlayer::fail(const std::string& line, InputEvent& event) {
+bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, InputEvent& event) {
+  return fail_with(script_.file_name + ":" + std::to_string(command.line) + ": " + error, event);
+}
+
+bool ScriptPlayer::fail_with(const std::string& line, InputEvent& event) {
   std::fputs((line + "\n").c_str(), stderr);
   stop();
   quit_status_ = kScriptFileFailed;
@@ -57,10 +61,6 @@ bool ScriptPlayer::fail(const std::string& line, InputEvent& event) {
 bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const ScriptFiles& files,
                               InputEvent& event) {
   std::string error;
-  // A file command's line, as a failure names it.
-  const auto where = [this](const ScriptCommand& c) {
-    return script_.file_name + ":" + std::to_string(c.line) + ": ";
-  };
   while (current_ != nullptr) {
     const ScriptCommand& c = *current_;
     switch (c.kind) {
@@ -74,9 +74,8 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
           frames_seen_ = frames_shown;
           still_since_ns_ = now_ns;
         } else if (now_ns >= still_since_ns_ && now_ns - still_since_ns_ >= kStillScreenNs) {
-          return fail(
-              where(c) + "frames " + std::to_string(c.count) + ": no frame shown for an hour",
-              event);
+          return fail(c, "frames " + std::to_string(c.count) + ": no frame shown for an hour",
+                      event);
         }
         return false;
       case ScriptCommand::Kind::input:
@@ -84,15 +83,13 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
         if (event_index_ >= c.events.size()) advance(now_ns, frames_shown);
         return true;
       case ScriptCommand::Kind::shot:
-        if (!files({FileRequest::Kind::shot, c.path}, error)) return fail(where(c) + error, event);
+        if (!files({FileRequest::Kind::shot, c.path}, error)) return fail(c, error, event);
         break;
       case ScriptCommand::Kind::record:
-        if (!files({FileRequest::Kind::record, c.path}, error))
-          return fail(where(c) + error, event);
+        if (!files({FileRequest::Kind::record, c.path}, error)) return fail(c, error, event);
         break;
       case ScriptCommand::Kind::record_stop:
-        if (!files({FileRequest::Kind::record_stop, {}}, error))
-          return fail(where(c) + error, event);
+        if (!files({FileRequest::Kind::record_stop, {}}, error)) return fail(c, error, event);
         break;
       case ScriptCommand::Kind::speed:
         event = InputEvent{};
@@ -110,7 +107,7 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
   if (!read_error_.empty()) {
     const std::string line = std::move(read_error_);
     read_error_.clear();
-    return fail(line, event);
+    return fail_with(line, event);
   }
   // Past the last line, or after end: the machine is switched off, unless the
   // user goes on (in a window, or after a demonstration that hands over).

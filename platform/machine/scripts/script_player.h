@@ -51,8 +51,9 @@ class ScriptPlayer {
  private:
   // Moves on to the next command, which is reached at (now_ns, frames).
   void advance(uint64_t now_ns, uint64_t frames);
-  // Stops with kScriptFileFailed, the line on standard error.
-  bool fail(const std::string& line, InputEvent& event);
+  // Stops with kScriptFileFailed, "FILE:LINE: error" (or line) on standard error.
+  bool fail(const ScriptCommand& command, const std::string& error, InputEvent& event);
+  bool fail_with(const std::string& line, InputEvent& event);
   void stop();  // no command is carried out any more
 
   Script script_;
