@@ -194,6 +194,10 @@ void poll_point() {
   present_if_due(*h);
   const bool input = take_event(*h);
   update_host(*h);
+  // An event where the poll would have idled holds the machine's time: all
+  // the program does next comes a step earlier than without it, so the
+  // program has seen it, whatever the event, and the input log keeps it.
+  if (input && !drew) input_seen();
   // Nothing changed: the host idles, the program never sleeps.
   if (!drew && !input) idle_poll(*h);
 }
