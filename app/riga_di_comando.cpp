@@ -84,6 +84,8 @@ void uso(std::FILE* out) {
       "                                  SORGENTI_HOST=desktop\n"
       "  SORGENTI_OUTPUT=DIR             where screenshots and recordings go\n"
       "  SORGENTI_SCALE=whole            whole scales only, resized and in full screen\n"
+      "  SORGENTI_OBSERVER=X,Y[;X,Y]     one or two observers in the drawing panel\n"
+      "                                  (24,124 to 616,456), placed at the start\n"
       "  SORGENTI_SPEED=N                the emulated PC's speed: 1 normal, 2 twice as\n"
       "                                  fast, 1/64 to 64, 0 as fast as possible\n"
       "\n"

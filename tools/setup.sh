@@ -27,7 +27,7 @@ BUILD_PACKAGES=(g++ cmake make pkg-config zlib1g-dev libpng-dev libsdl2-dev
                 console-setup-linux)
 # What the tests and benchmarks need besides (giflib reads the GIFs the program writes).
 TEST_PACKAGES=(libgif-dev libgtest-dev libbenchmark-dev xvfb xdotool imagemagick libcairo2-dev
-               time clang-14 libclang-rt-14-dev clang-format-14 valgrind python3)
+               time clang-14 libclang-rt-14-dev clang-format-14 valgrind python3 acl attr)
 # What tools/package needs to build the Debian package and ./test to check it.
 PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils man-db)
 # What the browser version needs, to build and to be tested. A Node.js that

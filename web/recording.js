@@ -30,17 +30,18 @@
   }
 
   // A lesson opened on the page waits here while the page starts afresh.
-  // One that cannot be read back is dropped: the page starts as usual.
+  // One that cannot be read back is dropped, and said (lost): the page starts
+  // as usual.
   function takeOpenedLesson() {
     let stored = null;
     try {
       stored = sessionStorage.getItem(LESSON_KEY);
       sessionStorage.removeItem(LESSON_KEY);
       const lesson = stored ? JSON.parse(stored) : null;
-      return lesson && typeof lesson.name === 'string' && typeof lesson.text === 'string'
-        ? lesson : null;
+      const whole = lesson && typeof lesson.name === 'string' && typeof lesson.text === 'string';
+      return { lesson: whole ? lesson : null, lost: stored !== null && !whole };
     } catch (error) {
-      return null;
+      return { lesson: null, lost: stored !== null };
     }
   }
 
@@ -55,7 +56,7 @@
     // outside the module's memory and the script's heap.
     const state = { paused: false, chunks: null, gif: null, gifName: '', script: null, ticker: 0,
                     note: '', over: false, stopping: false, names: new Set(), bytes: 0 };
-    const lesson = takeOpenedLesson();
+    const { lesson, lost } = takeOpenedLesson();
 
     function elapsed() {
       const s = Math.floor(machine()._sorgenti_record_seconds());
@@ -217,6 +218,9 @@
     return {
       toggle,
       lesson: lesson ? lesson.name : '',
+      // What the page says of a lesson it kept and cannot read back.
+      lessonLost: lost ? 'La lezione aperta prima non si può riprendere: ' +
+        'il browser ne ha conservato un testo guasto.' : '',
       title: lastingTitle,
       fileName: (extension) => stampedName(words.stem, extension),
       paused(paused) {

@@ -6,48 +6,24 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include "platform/device/file_attributes.h"
+#include "platform/device/file_target.h"
+#include "platform/device/file_temporaries.h"
 
 namespace platform {
 namespace {
 
-constexpr size_t kShownNameBytes = 40;  // of the target's name, in the temporary's
-
 std::string reason_of(int error) {
   return std::strerror(error);
-}
-
-// The file a write to path reaches: a symbolic link's final target, path
-// itself for a file that does not exist yet, empty for a dangling link (a
-// plain open creates what it points to; that is left to the plain open).
-std::string final_target(const std::string& path) {
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return "";
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
-}
-
-// ".NAME.PID-N" beside the target, NAME cut short at a character's start.
-std::string temporary_name(const std::string& target, unsigned attempt) {
-  const size_t slash = target.rfind('/');
-  std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (name.size() > kShownNameBytes) {
-    size_t cut = kShownNameBytes;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0u) == 0x80u) --cut;
-    name.resize(cut);
-  }
-  const std::string prefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  return prefix + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt);
 }
 
 int create_exclusive(const std::string& target, mode_t mode, std::string& name) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
     name = temporary_name(target, attempt);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) hold_temporary(fd);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -76,29 +52,38 @@ FileReplacement::~FileReplacement() {
 
 bool FileReplacement::open(const std::string& path, std::string& reason) {
   abandon();
-  target_ = final_target(path);
-  if (!target_.empty()) {
-    struct stat st {};
-    errno = 0;
-    const bool exists = stat(target_.c_str(), &st) == 0;
-    if (!exists && errno == ENOENT) {
-      // A new file: made as a plain create would make it, under another name.
-      fd_ = create_exclusive(target_, 0666, temporary_);
-    } else if (exists && replaceable(target_, st)) {
-      fd_ = create_exclusive(target_, 0600, temporary_);
-      if (fd_ >= 0) {
-        // A folder that cannot keep owner or permissions (a FAT stick) gives
-        // every file the same ones: only a replacement that differs is refused.
-        const bool owner_kept = fchown(fd_, st.st_uid, st.st_gid) == 0;
-        const bool mode_kept = fchmod(fd_, st.st_mode & 07777) == 0;
-        if (!(owner_kept && mode_kept) && !same_owner_and_mode(fd_, st)) abandon();
+  const FileTarget target = file_target(path);
+  if (target.error != 0) {
+    reason = reason_of(target.error);
+    return false;
+  }
+  target_ = target.path;
+  finish_stale_temporaries(folder_of(target_));
+  struct stat st {};
+  errno = 0;
+  const bool exists = stat(target_.c_str(), &st) == 0;
+  if (!exists && errno == ENOENT) {
+    // A new file: made as a plain create would make it, under another name.
+    fd_ = create_exclusive(target_, 0666, temporary_);
+  } else if (exists && replaceable(target_, st)) {
+    fd_ = create_exclusive(target_, 0600, temporary_);
+    if (fd_ >= 0) {
+      // A folder that cannot keep owner or permissions (a FAT stick) gives
+      // every file the same ones: only a replacement that differs is refused.
+      // The access ACL comes after the mode, which then keeps the ACL's mask.
+      const bool owner_kept = fchown(fd_, st.st_uid, st.st_gid) == 0;
+      const bool mode_kept = fchmod(fd_, st.st_mode & 07777) == 0;
+      const bool attributes_kept = copy_extended_attributes(target_, fd_);
+      if (!attributes_kept || (!(owner_kept && mode_kept) && !same_owner_and_mode(fd_, st))) {
+        abandon();
       }
     }
-    if (fd_ < 0) temporary_.clear();
   }
+  if (fd_ < 0) temporary_.clear();
   if (fd_ >= 0) return true;
-  // Everything else, and a folder where no temporary file can be made: the
-  // file itself, opened as a plain open would.
+  // Everything else, and a folder where no temporary file can be made, or one
+  // that would differ from the file: the file itself, opened as a plain open
+  // would.
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     reason = reason_of(errno);

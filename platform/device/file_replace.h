@@ -2,9 +2,14 @@
 // permissions, owners, devices and FIFOs behave as they always do, and so that
 // a write that fails or is cut short leaves the old contents where that can be
 // done: a regular file of the caller's, with one link, in a folder the caller
-// can write, is written to a temporary file beside it (".NAME.…", so one left
-// by a power cut is recognisable) that replaces it once complete. Any other
-// target is written in place.
+// can write, is written to a temporary file beside it (".NAME.PID-N", so one
+// left by a power cut is recognisable) that replaces it once complete, with the
+// file's owner, mode, ACL and extended attributes (a file whose attributes
+// cannot be given to the replacement is written in place). Any other target
+// is written in place. A symbolic link that the kernel's protection of sticky
+// world-writable folders could refuse is refused, whatever the machine's
+// setting. Opening a file beside temporaries of writers that were killed
+// finishes them (file_temporaries.h).
 #pragma once
 
 #include <string>
@@ -31,7 +36,7 @@ class FileReplacement {
 
  private:
   int fd_ = -1;
-  std::string target_;     // the file replaced, links resolved
+  std::string target_;     // the file replaced, links followed
   std::string temporary_;  // empty when written in place
 };
 

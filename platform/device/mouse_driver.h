@@ -20,6 +20,13 @@ constexpr bool mouse_function_reads_input(uint16_t function) {
   return function == 0x03 || function == 0x05 || function == 0x06;
 }
 
+// The calls that hand the program where the pointer is now: function 3, and
+// 5 and 6 for a button the driver does not have. To be asked before the call,
+// which changes bx.
+constexpr bool mouse_call_reports_pointer(const MouseRegisters& regs) {
+  return regs.ax == 0x03 || ((regs.ax == 0x05 || regs.ax == 0x06) && regs.bx >= 3);
+}
+
 constexpr int kButtonLeft = 0;
 constexpr int kButtonRight = 1;
 constexpr int kButtonMiddle = 2;

@@ -42,7 +42,9 @@ void MachinePanel::power_off(int status) {
   ++interruptions_;
 }
 
+// A point outside the drawing panel is no placement, and is not noted.
 void MachinePanel::place_observer(int16_t x, int16_t y) {
+  if (!inside_observer_area(x, y)) return;
   InputEvent e;
   e.type = InputEvent::Type::observer;
   e.x = x;

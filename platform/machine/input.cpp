@@ -59,6 +59,10 @@ void note_input(uint64_t now_ns, const InputEvent& event) {
   if (input_.logged) input_.log.note(now_ns, event);
 }
 
+void input_seen() {
+  if (input_.logged) input_.log.seen();
+}
+
 uint64_t script_due_ns(uint64_t frames) {
   return input_.player ? input_.player->due_ns(frames) : UINT64_MAX;
 }

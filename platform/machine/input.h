@@ -28,6 +28,9 @@ void play_script(const Script& script, uint64_t now_ns, uint64_t frames,
 bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event);
 // An event the machine makes itself (the panel's speed), noted as handed.
 void note_input(uint64_t now_ns, const InputEvent& event);
+// The program has seen the event handed last (it read the pointer, or the
+// event kept its poll from idling): the log keeps it (InputLog::seen).
+void input_seen();
 // The machine's time at which the script has something to do next: now_ns or
 // before when it has something now, UINT64_MAX when only the user can change
 // anything.

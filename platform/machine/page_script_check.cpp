@@ -39,13 +39,8 @@ EMSCRIPTEN_KEEPALIVE const char* sorgenti_check_script(unsigned name_bytes) {
   std::string& buffer = check_buffer();
   const size_t name_end = std::min<size_t>(name_bytes, buffer.size());
   const std::string name = buffer.substr(0, name_end);
-  platform::Script script;
-  if (buffer.size() - name_end > platform::kMaxScriptBytes) {
-    answer = name + ": longer than " + std::to_string(platform::kMaxScriptBytes) +
-             " bytes, the most a script may be";
-  } else if (platform::parse_script(buffer.substr(name_end), name, script, answer)) {
-    answer.clear();
-  }
+  // Read as the program will read it, a line at a time, whatever its length.
+  if (platform::check_script(buffer.substr(name_end), name, answer)) answer.clear();
   std::string().swap(buffer);
   return answer.c_str();
 }

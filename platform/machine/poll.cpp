@@ -71,22 +71,6 @@ void check_power() {
   if (const int status = front_panel().power_off_status(); status >= 0) throw PowerOff{status};
 }
 
-// Nothing moves while paused: the host keeps its screen and its keys alive,
-// and input other than the panel's waits with the host. The machine's time
-// stands still meanwhile, at the poll's point of input.
-void hold_while_paused(Host& h) {
-  front_panel().apply_pause();
-  check_power();
-  if (!front_panel().paused()) return;
-  while (front_panel().paused()) {
-    h.idle_until(UINT64_MAX);
-    h.input_point();
-    front_panel().apply_pause();
-    check_power();
-  }
-  clock_resume(h);
-}
-
 void dispatch(const InputEvent& e) {
   switch (e.type) {
     case InputEvent::Type::pointer_move:
@@ -116,12 +100,41 @@ void dispatch(const InputEvent& e) {
   }
 }
 
+// Nothing moves while paused: the host keeps its screen and its keys alive,
+// and input other than the panel's waits with the host. The machine's time
+// stands still meanwhile, at the poll's point of input. The first observer
+// placed or removed meanwhile is carried out at once, as this poll's event
+// (a replay meets it at the same poll); the others wait for the polls after.
+bool hold_while_paused(Host& h, InputEvent& e) {
+  front_panel().apply_pause();
+  check_power();
+  if (!front_panel().paused()) return false;
+  bool taken = false;
+  while (front_panel().paused()) {
+    if (!taken && front_panel().take_observer_request(e)) {
+      taken = true;
+      note_input(emulated_ns(), e);
+      dispatch(e);
+      update_host(h);
+    }
+    h.idle_until(UINT64_MAX);
+    h.input_point();
+    front_panel().apply_pause();
+    check_power();
+  }
+  clock_resume(h);
+  return taken;
+}
+
 // At most one input event: the panel's new speed or observer, else the
 // user's or the script's. True when one came.
 bool take_event(Host& h) {
   h.input_point();
-  hold_while_paused(h);
   InputEvent e;
+  if (hold_while_paused(h, e)) {
+    poll_.looks_since_input = 0;
+    return true;
+  }
   if (front_panel().take_speed_change(e.speed)) {
     e.type = InputEvent::Type::speed;
     note_input(emulated_ns(), e);
@@ -173,10 +186,18 @@ void poll_point() {
   Host* h = host();
   if (h == nullptr) return;
   const bool drew = charge_pixels();
+  // The first picture is shown as soon as it is drawn: the start-up's drawing
+  // is charged to the machine's time, but the host need not wait it out first.
+  // The present falls at the same machine time either way.
+  if (poll_.frames == 0) present_if_due(*h);
   catch_up(*h);
   present_if_due(*h);
   const bool input = take_event(*h);
   update_host(*h);
+  // An event where the poll would have idled holds the machine's time: all
+  // the program does next comes a step earlier than without it, so the
+  // program has seen it, whatever the event, and the input log keeps it.
+  if (input && !drew) input_seen();
   // Nothing changed: the host idles, the program never sleeps.
   if (!drew && !input) idle_poll(*h);
 }

@@ -30,8 +30,9 @@ std::vector<std::string> scripts() {
   return found;
 }
 
-// The files a script writes: its shots and recordings.
-std::vector<std::string> outputs(const std::string& text) {
+// The files a script writes: its shots and recordings, and its observers'
+// tables with the sounds beside them (one for each of A and B that docs holds).
+std::vector<std::string> outputs(const std::string& text, const fs::path& folder) {
   std::vector<std::string> files;
   std::istringstream lines(text);
   std::string command, name;
@@ -39,6 +40,13 @@ std::vector<std::string> outputs(const std::string& text) {
     std::istringstream words(line);
     if (words >> command >> name && (command == "shot" || command == "record") && name != "stop") {
       files.push_back(name);
+    }
+    if (command == "observer" && name == "save" && words >> name) {
+      files.push_back(name);
+      for (const char* observer : {"-A.wav", "-B.wav"}) {
+        const std::string sound = name.substr(0, name.size() - 4) + observer;
+        if (fs::exists(folder / sound)) files.push_back(sound);
+      }
     }
   }
   return files;
@@ -63,7 +71,7 @@ TEST_P(DocsPictures, AreWhatTheirScriptMakes) {
   const RunOutcome run = run_to_end(program, start, 300000);
   ASSERT_EQ(run.status, 0) << program << " on " << GetParam() << ": " << run.errors;
 
-  const std::vector<std::string> files = outputs(text);
+  const std::vector<std::string> files = outputs(text, script.parent_path());
   ASSERT_FALSE(files.empty()) << GetParam() << " makes no picture";
   for (const std::string& name : files) {
     const std::string made = read_bytes(folder + "/" + name);

@@ -1,7 +1,8 @@
 // An input log made of any bytes, at any speeds the machine accepts, written as
 // a recording's script and read back: the reader takes it, and gives the same
 // inputs at the same instants, to the nanosecond, and the same speeds, to the
-// bit. A key no script line gives is written as a comment and is left out.
+// bit. A key no script line gives is written as a comment and is left out, and
+// a move the program did not see gives way to the move after it.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -89,6 +90,10 @@ bool same(const Timed& a, const Timed& b) {
       return a.event.code == b.event.code;
     case Type::speed:
       return bits_of(a.event.speed) == bits_of(b.event.speed);
+    case Type::observer:
+      return a.event.x == b.event.x && a.event.y == b.event.y;
+    case Type::observers_off:
+      return true;
     case Type::quit:
       break;
   }
@@ -115,14 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<Timed> wanted;
   uint64_t at = origin;
+  bool last_move = false, last_seen = false;  // the input noted last
+  uint64_t last_at = 0;
   while (!in.empty() && wanted.size() < 4096) {
-    // Instants a step apart, or several inputs at one.
+    // Instants a step apart, or several inputs at one; the program sees the
+    // input before when the step's top bit is set.
     const uint8_t step = in.next();
     if (step % 3 != 0) at += (step % 3 == 1) ? in.next() : in.next64() >> 24;
+    if (step & 0x80) {
+      log.seen();
+      last_seen = true;
+    }
     InputEvent e;
-    switch (in.next() % 6) {
-      case 0: {
-        e.type = Type::pointer_move;
+    switch (in.next() % 8) {
+      case 0:
+      case 6: {
+        e.type = in.next() % 2 == 0 ? Type::pointer_move : Type::observer;
         const uint8_t x = in.next(), y = in.next(), high = in.next();
         e.x = static_cast<int16_t>(((high & 3) << 8 | x) % 640);
         e.y = static_cast<int16_t>(((high >> 2 & 1) << 8 | y) % 480);
@@ -141,15 +154,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         e.type = Type::special_key;
         e.code = in.next();
         break;
+      case 7:
+        e.type = Type::observers_off;
+        break;
       default:
         e.type = Type::speed;
         e.speed = accepted_speed(in);
         break;
     }
+    // A move after a move the program did not see, at a later instant, takes its place.
+    const bool replaces = e.type == Type::pointer_move && last_move && !last_seen && last_at < at;
     log.note(at, e);
-    if ((e.type != Type::key && e.type != Type::special_key) || key_written(e)) {
+    if (replaces) {
+      wanted.back() = {at - origin, e};
+    } else if ((e.type != Type::key && e.type != Type::special_key) || key_written(e)) {
       wanted.push_back({at - origin, e});
     }
+    last_move = e.type == Type::pointer_move;
+    last_seen = false;
+    last_at = at;
   }
 
   const std::string text = platform::script_of_log(log, origin, at, "r.gif", "# fuzz\n");

@@ -19,7 +19,7 @@ namespace {
 
 #define LESSON_NAMES                                                                           \
   "(sorgente_ferma or at_rest, piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda " \
-  "or faster_than_wave, in_accelerazione or accelerating)"
+  "or faster_than_wave, in_accelerazione or accelerating, due_osservatori or two_observers)"
 
 TEST(PageCalls, ListEveryCompiledInLessonWithItsNamesAndTitleInOrder) {
   std::string wanted;
@@ -62,7 +62,7 @@ TEST(PageCalls, CheckAsBootDoes) {
       {sorgenti_check_lesson, "at_rest\x1B[2J\x02",
        "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x02\" (sorgente_ferma or at_rest, "
        "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
-       "in_accelerazione or accelerating)"},
+       "in_accelerazione or accelerating, due_osservatori or two_observers)"},
       {sorgenti_check_values, "1;0;1;\x1B[31m\x7F",
        "SORGENTI_VALUES: \"1;0;1;\\x1B[31m\\x7F\" is not four values V;A;T;O (numbers such as 2, "
        "-0.5 or 1,5 between semicolons)"},

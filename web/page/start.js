@@ -21,6 +21,7 @@ function ended(code) {
 // A lesson opened on the page (recording.js) comes before them all; what the
 // address asked for that cannot be used is said before what starts.
 function startMessage(asked, problems) {
+  if (recording.lessonLost) problems = [recording.lessonLost, ...problems];
   if (recording.lesson) {
     return `Lezione «${recording.lesson}» in corso: ` +
       'mouse e tastiera restano vostri in ogni momento.';

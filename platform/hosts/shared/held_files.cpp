@@ -7,8 +7,7 @@ namespace {
 
 struct HeldFile {
   std::string name;
-  std::string text;
-  bool held = false;
+  std::shared_ptr<const std::string> text;
 };
 
 HeldFile& the_held_file() {
@@ -19,12 +18,12 @@ HeldFile& the_held_file() {
 }  // namespace
 
 void hold_file(const std::string& name, std::string text) {
-  the_held_file() = HeldFile{name, std::move(text), true};
+  the_held_file() = HeldFile{name, std::make_shared<const std::string>(std::move(text))};
 }
 
-const std::string* held_file(const std::string& name) {
+std::shared_ptr<const std::string> held_file(const std::string& name) {
   const HeldFile& held = the_held_file();
-  return held.held && held.name == name ? &held.text : nullptr;
+  return held.text && held.name == name ? held.text : nullptr;
 }
 
 }  // namespace platform

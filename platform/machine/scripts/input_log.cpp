@@ -56,10 +56,20 @@ void InputLog::begin(uint64_t origin_ns, double speed) {
   origin_ns_ = origin_ns;
   first_speed_ = speed;
   entries_.clear();
+  last_seen_ = false;
 }
 
 void InputLog::note(uint64_t at_ns, const InputEvent& event) {
-  entries_.push_back({at_ns, event});
+  const bool move = event.type == InputEvent::Type::pointer_move;
+  // Moves of one instant stay apart: the replay hands each at a poll of its own.
+  if (move && !last_seen_ && !entries_.empty() &&
+      entries_.back().event.type == InputEvent::Type::pointer_move &&
+      entries_.back().at_ns < at_ns) {
+    entries_.back() = {at_ns, event};
+  } else {
+    entries_.push_back({at_ns, event});
+  }
+  last_seen_ = false;
 }
 
 std::string speed_word(double speed) {

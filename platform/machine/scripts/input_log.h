@@ -1,7 +1,7 @@
-// Every input the machine has handed to the program, at the machine's time,
-// and the speeds it ran at: what a recording's script needs to bring a replay
-// to where the run stood when the recording began, and to go on as the user
-// did.
+// The input the machine has handed to the program, at the machine's time, and
+// the speeds it ran at: what a recording's script needs to bring a replay to
+// where the run stood when the recording began, and to go on as the user did.
+// Of a run of pointer moves the program never saw, only the last is kept.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,13 @@ class InputLog {
  public:
   // The log starts at the machine's power-on, at machine time origin_ns.
   void begin(uint64_t origin_ns, double speed);
+  // A pointer move replaces the move noted just before it, at an earlier
+  // instant, when the program has not seen that one: the replay meets the same
+  // pointer at the program's next read, and the same machine time.
   void note(uint64_t at_ns, const InputEvent& event);
+  // The program has seen the input noted last: it read the pointer, or the
+  // input kept a poll from idling and so held the machine's time there.
+  void seen() { last_seen_ = true; }
 
   uint64_t origin_ns() const { return origin_ns_; }
   double first_speed() const { return first_speed_; }
@@ -31,6 +37,7 @@ class InputLog {
   uint64_t origin_ns_ = 0;
   double first_speed_ = 1;
   std::vector<LoggedInput> entries_;
+  bool last_seen_ = false;
 };
 
 // The input script of a log: its input up to stop_ns, each line after an `at`

@@ -2,6 +2,7 @@
 // by the rule of its command; the reading of its text and numbers is in
 // script_text.cpp and script_numbers.cpp, of its file in script_file.cpp.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,12 +12,11 @@
 #include "platform/machine/observers.h"
 #include "platform/machine/scripts/script.h"
 #include "platform/machine/scripts/script_reading.h"
+#include "platform/machine/scripts/script_source.h"
 #include "platform/machine/speed_range.h"
 
 namespace platform {
 namespace {
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 constexpr const char* kButtons[] = {"left", "right", "middle"};
 
@@ -62,12 +62,6 @@ struct Line {
   std::string verbatim;           // after the name and one blank, to the end
   std::string rest;               // after the name, to a comment
   std::vector<std::string> args;  // the words of rest
-};
-
-// What the lines read so far leave for the next.
-struct Reading {
-  std::string folder;  // of the script
-  bool recording = false;
 };
 
 using ReadCommand = bool (*)(const Line&, Reading&, ScriptCommand&, std::string& error);
@@ -314,35 +308,46 @@ bool parse_line(const std::string& text, Reading& reading, ScriptCommand& c, std
 
 }  // namespace
 
+std::string script_folder(const std::string& file_name) {
+  const size_t slash = file_name.rfind('/');
+  if (slash == std::string::npos) return {};
+  return file_name.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool read_script_line(std::string line, int number, const std::string& file_name, Reading& reading,
+                      ScriptCommand& c, bool& is_command, std::string& error) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string content = trimmed(line);
+  is_command = !content.empty() && content.front() != '#';
+  if (!is_command) return true;
+  c.line = number;
+  std::string what;
+  if (!parse_line(line, reading, c, what)) {
+    error = shown(file_name) + ":" + std::to_string(number) + ": " + what;
+    return false;
+  }
+  return true;
+}
+
 bool parse_script(const std::string& text, const std::string& file_name, Script& out,
                   std::string& error) {
   Script s;
   s.file_name = file_name;
-  Reading reading;
-  const size_t slash = file_name.rfind('/');
-  if (slash != std::string::npos) reading.folder = file_name.substr(0, slash == 0 ? 1 : slash);
-  s.folder = reading.folder;
-
-  // A byte-order mark, as some editors write at the start of a UTF-8 file.
-  size_t begin = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
+  s.folder = script_folder(file_name);
+  Reading reading{s.folder};
+  const ScriptSource source{std::string_view(text)};
+  ScriptLines lines(source, file_name, SIZE_MAX);
+  std::string line, why;
   int number = 0;
-  while (begin < text.size()) {
-    size_t end = text.find('\n', begin);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(begin, end - begin);
-    begin = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string content = trimmed(line);
-    if (content.empty() || content.front() == '#') continue;
+  while (lines.next(line, number, why)) {
     ScriptCommand c;
-    c.line = number;
-    std::string what;
-    if (!parse_line(line, reading, c, what)) {
-      error = shown(file_name) + ":" + std::to_string(number) + ": " + what;
-      return false;
-    }
-    s.commands.push_back(std::move(c));
+    bool is_command = false;
+    if (!read_script_line(std::move(line), number, file_name, reading, c, is_command, why)) break;
+    if (is_command) s.commands.push_back(std::move(c));
+  }
+  if (!why.empty()) {
+    error = why;
+    return false;
   }
   s.commands.shrink_to_fit();
   out = std::move(s);
@@ -380,15 +385,49 @@ std::string command_word(ScriptCommand::Kind kind) {
   }
 }
 
+// The line of a name that leaves SORGENTI_OUTPUT.
+std::string outside(const std::string& file_name, const ScriptCommand& c) {
+  return shown(file_name) + ":" + std::to_string(c.line) + ": " + command_word(c.kind) + ": \"" +
+         shown(c.given) +
+         "\" is outside SORGENTI_OUTPUT (a name inside it, without a leading / or a .. "
+         "that leaves it)";
+}
+
+bool is_file_command(const ScriptCommand& c) {
+  return c.kind == ScriptCommand::Kind::shot || c.kind == ScriptCommand::Kind::record ||
+         c.kind == ScriptCommand::Kind::record_stop ||
+         c.kind == ScriptCommand::Kind::observer_table;
+}
+
 }  // namespace
 
+bool place_command(const Script& script, ScriptCommand& c, bool& kept, std::string& error) {
+  kept = script.files != ScriptFilesRule::skipped || !is_file_command(c);
+  if (script.files != ScriptFilesRule::in_folder || c.given.empty()) return true;
+  if (!stays_inside(c.given)) {
+    error = outside(script.file_name, c);
+    return false;
+  }
+  c.path = resolved(script.files_folder, c.given);
+  return true;
+}
+
 bool place_script_files(Script& script, const std::string& folder, std::string& error) {
+  if (script.source) {
+    // A pass through the lines again, to find a name that leaves the folder.
+    script.files = ScriptFilesRule::in_folder;
+    script.files_folder = folder;
+    ScriptCursor cursor(script);
+    std::string why;
+    while (cursor.next(why) != nullptr) {
+    }
+    if (why.empty()) return true;
+    error = why;
+    return false;
+  }
   for (const ScriptCommand& c : script.commands) {
     if (!c.given.empty() && !stays_inside(c.given)) {
-      error = shown(script.file_name) + ":" + std::to_string(c.line) + ": " + command_word(c.kind) +
-              ": \"" + shown(c.given) +
-              "\" is outside SORGENTI_OUTPUT (a name inside it, without a leading / or a .. "
-              "that leaves it)";
+      error = outside(script.file_name, c);
       return false;
     }
   }
@@ -399,12 +438,13 @@ bool place_script_files(Script& script, const std::string& folder, std::string& 
 }
 
 void skip_script_files(Script& script) {
+  if (script.source) {
+    script.files = ScriptFilesRule::skipped;
+    return;
+  }
   std::vector<ScriptCommand> kept;
   for (ScriptCommand& c : script.commands) {
-    const bool file =
-        c.kind == ScriptCommand::Kind::shot || c.kind == ScriptCommand::Kind::record ||
-        c.kind == ScriptCommand::Kind::record_stop || c.kind == ScriptCommand::Kind::observer_table;
-    if (!file) kept.push_back(std::move(c));
+    if (!is_file_command(c)) kept.push_back(std::move(c));
   }
   script.commands = std::move(kept);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -16,20 +17,19 @@ constexpr uint64_t kStillScreenNs = 3600ull * 1'000'000'000;
 
 ScriptPlayer::ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
                            bool quit_at_last_line)
-    : script_(std::move(script)), start_ns_(start_ns), quit_at_last_line_(quit_at_last_line) {
-  next_ = 0;
-  if (!finished()) {
-    // The first command is reached at the start.
-    next_ = static_cast<size_t>(-1);
-    advance(start_ns, start_frames);
-  }
+    : script_(std::move(script)),
+      cursor_(script_),
+      start_ns_(start_ns),
+      quit_at_last_line_(quit_at_last_line) {
+  // The first command is reached at the start.
+  advance(start_ns, start_frames);
 }
 
 void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
-  ++next_;
   event_index_ = 0;
-  if (finished()) return;
-  const ScriptCommand& c = script_.commands[next_];
+  current_ = cursor_.next(read_error_);
+  if (current_ == nullptr) return;
+  const ScriptCommand& c = *current_;
   if (c.kind == ScriptCommand::Kind::wait) due_ns_ = now_ns + c.count * 1'000'000;
   if (c.kind == ScriptCommand::Kind::at) due_ns_ = start_ns_ + c.count;
   if (c.kind == ScriptCommand::Kind::frames) {
@@ -39,11 +39,17 @@ void ScriptPlayer::advance(uint64_t now_ns, uint64_t frames) {
   }
 }
 
+void ScriptPlayer::stop() {
+  current_ = nullptr;
+}
+
 bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, InputEvent& event) {
-  const std::string line =
-      script_.file_name + ":" + std::to_string(command.line) + ": " + error + "\n";
-  std::fputs(line.c_str(), stderr);
-  next_ = script_.commands.size();
+  return fail_with(script_.file_name + ":" + std::to_string(command.line) + ": " + error, event);
+}
+
+bool ScriptPlayer::fail_with(const std::string& line, InputEvent& event) {
+  std::fputs((line + "\n").c_str(), stderr);
+  stop();
   quit_status_ = kScriptFileFailed;
   quit_ = true;
   event = InputEvent{};
@@ -55,8 +61,8 @@ bool ScriptPlayer::fail(const ScriptCommand& command, const std::string& error, 
 bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const ScriptFiles& files,
                               InputEvent& event) {
   std::string error;
-  while (!finished()) {
-    const ScriptCommand& c = script_.commands[next_];
+  while (current_ != nullptr) {
+    const ScriptCommand& c = *current_;
     switch (c.kind) {
       case ScriptCommand::Kind::wait:
       case ScriptCommand::Kind::at:
@@ -96,11 +102,16 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
         advance(now_ns, frames_shown);
         return true;
       case ScriptCommand::Kind::end:
-        next_ = script_.commands.size();
+        stop();
         quit_ = true;
         continue;
     }
     advance(now_ns, frames_shown);
+  }
+  if (!read_error_.empty()) {
+    const std::string line = std::move(read_error_);
+    read_error_.clear();
+    return fail_with(line, event);
   }
   // Past the last line, or after end: the machine is switched off, unless the
   // user goes on (in a window, or after a demonstration that hands over).
@@ -112,10 +123,12 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
 }
 
 uint64_t ScriptPlayer::due_ns(uint64_t frames_shown) const {
-  if (finished()) {
-    return quit_ || (quit_at_last_line_ && !script_.hands_over) ? 0 : UINT64_MAX;
+  if (current_ == nullptr) {
+    return quit_ || !read_error_.empty() || (quit_at_last_line_ && !script_.hands_over)
+               ? 0
+               : UINT64_MAX;
   }
-  const ScriptCommand& c = script_.commands[next_];
+  const ScriptCommand& c = *current_;
   switch (c.kind) {
     case ScriptCommand::Kind::wait:
     case ScriptCommand::Kind::at:
@@ -133,7 +146,8 @@ bool ScriptPlayer::user_input(const InputEvent& event) {
   if (!script_.hands_over) return false;
   if (event.type == InputEvent::Type::button_down || event.type == InputEvent::Type::key ||
       event.type == InputEvent::Type::special_key) {
-    next_ = script_.commands.size();
+    stop();
+    read_error_.clear();
   }
   return finished();
 }

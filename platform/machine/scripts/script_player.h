@@ -22,11 +22,15 @@ using ScriptFiles = std::function<bool(const FileRequest& request, std::string& 
 // does, with kScriptFileFailed, a `frames` with no frame shown for an hour. A
 // `speed` line yields a speed event. In a window, where the user goes on once
 // the lines run out, only `end` and a failure quit.
+// A script read as it plays whose line no longer reads as it did (its file
+// changed) fails as a file does. The player holds one command at a time.
 class ScriptPlayer {
  public:
   // Times in the script count from start_ns, frames from start_frames.
   ScriptPlayer(Script script, uint64_t start_ns, uint64_t start_frames,
                bool quit_at_last_line = true);
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
   bool next_event(uint64_t now_ns, uint64_t frames_shown, const ScriptFiles& files,
                   InputEvent& event);
@@ -38,7 +42,7 @@ class ScriptPlayer {
   uint64_t due_ns(uint64_t frames_shown) const;
 
   // Every command has been carried out.
-  bool finished() const { return next_ >= script_.commands.size(); }
+  bool finished() const { return current_ == nullptr; }
   const Script& script() const { return script_; }
   // The user's own input: a script that hands over stops playing at a press or
   // a key; true when it has stopped.
@@ -47,11 +51,16 @@ class ScriptPlayer {
  private:
   // Moves on to the next command, which is reached at (now_ns, frames).
   void advance(uint64_t now_ns, uint64_t frames);
+  // Stops with kScriptFileFailed, "FILE:LINE: error" (or line) on standard error.
   bool fail(const ScriptCommand& command, const std::string& error, InputEvent& event);
+  bool fail_with(const std::string& line, InputEvent& event);
+  void stop();  // no command is carried out any more
 
   Script script_;
+  ScriptCursor cursor_;                     // over script_
+  const ScriptCommand* current_ = nullptr;  // being carried out, held by cursor_
+  std::string read_error_;                  // the line the cursor could not read
   uint64_t start_ns_ = 0;
-  size_t next_ = 0;              // command being carried out
   size_t event_index_ = 0;       // within an input command
   uint64_t due_ns_ = 0;          // wait, at: when it is over
   uint64_t due_frames_ = 0;      // frames: the count of presents that ends it

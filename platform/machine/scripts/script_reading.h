@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/machine/scripts/script.h"
 
 namespace platform {
 
@@ -15,6 +16,26 @@ namespace platform {
 std::string shown(const std::string& text);
 // A control character: a file name with one names another file than it shows.
 bool has_control(const std::string& s);
+
+// The folder a script's relative paths start from: its file's, or empty for
+// the working folder.
+std::string script_folder(const std::string& file_name);
+
+// What the lines read so far leave for the next.
+struct Reading {
+  std::string folder;  // of the script
+  bool recording = false;
+};
+
+// One line of a script (without its LF), numbered: true with is_command false
+// for a blank line or a comment; false with "FILE:LINE: what is wrong" in
+// error for a malformed one.
+bool read_script_line(std::string line, int number, const std::string& file_name, Reading& reading,
+                      ScriptCommand& c, bool& is_command, std::string& error);
+// A command's file under a script's rule (ScriptFilesRule): kept false for a
+// command skipped; false with "FILE:LINE: …" in error for a name that leaves
+// the folder it is placed in.
+bool place_command(const Script& script, ScriptCommand& c, bool& kept, std::string& error);
 
 // A whole decimal number 0 to 2^32 − 1.
 bool parse_count(const std::string& word, uint64_t& value);

@@ -99,7 +99,7 @@ TEST(Demonstrations, ValuesPressTheProgramsButtons) {
 }
 
 TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
-  ASSERT_EQ(platform::lesson_texts().size(), 4u);
+  ASSERT_EQ(platform::lesson_texts().size(), 5u);
   for (const auto& lesson : platform::lesson_texts()) {
     SCOPED_TRACE(std::string(lesson.name));
     Script s;
@@ -120,7 +120,7 @@ TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
   EXPECT_EQ(error,
             "no lesson called \"shock\" (sorgente_ferma or at_rest, piu_lenta_dell_onda or "
             "slower_than_wave, piu_veloce_dell_onda or faster_than_wave, in_accelerazione or "
-            "accelerating)");
+            "accelerating, due_osservatori or two_observers)");
 }
 
 // A lesson answers to its file's name and to its Italian one, in any case,

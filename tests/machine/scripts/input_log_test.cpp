@@ -148,4 +148,54 @@ TEST(InputLogScript, EveryAcceptedSpeedReadsBackTheSame) {
   }
 }
 
+// Of a run of moves the program did not see, the log keeps the last, at its
+// own instant; a move it saw, an input between two moves, and a move of the
+// same instant as the one before it stay. Each step: m a move a millisecond
+// on, = a move at the same instant, s the program sees the last input, k a key.
+TEST(InputLogScript, OnlyTheLastOfAnUnseenRunOfMovesIsKept) {
+  struct Case {
+    const char* steps;
+    const char* kept;  // the moves' x, as the log keeps them
+  };
+  const Case cases[] = {
+      {"mmmm", "3"}, {"msmsmsm", "0123"}, {"mmsmm", "13"},   {"mmkmm", "1k3"}, {"m=m", "02"},
+      {"mm=", "12"}, {"smms", "1"},       {"mkskm", "0kk1"}, {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    InputLog log;
+    log.begin(0, 1);
+    uint64_t at = 0;
+    int16_t x = 0;
+    for (const char* step = c.steps; *step != '\0'; ++step) {
+      switch (*step) {
+        case 'm':
+          log.note(at += kMs, event(Type::pointer_move, 0, x++, 5));
+          break;
+        case '=':
+          log.note(at, event(Type::pointer_move, 0, x++, 5));
+          break;
+        case 'k':
+          log.note(at += kMs, event(Type::key, 'k'));
+          break;
+        default:
+          log.seen();
+      }
+    }
+    std::string kept;
+    for (const platform::LoggedInput& entry : log.entries()) {
+      kept += entry.event.type == Type::key ? std::string("k") : std::to_string(entry.event.x);
+    }
+    EXPECT_EQ(kept, c.kept);
+  }
+  // The kept move is the last one, at its own instant.
+  InputLog log;
+  log.begin(0, 1);
+  for (int16_t i = 1; i <= 3; ++i)
+    log.note(static_cast<uint64_t>(i) * kMs, event(Type::pointer_move, 0, i, i));
+  ASSERT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(log.entries()[0].at_ns, 3 * kMs);
+  EXPECT_EQ(log.entries()[0].event.y, 3);
+}
+
 }  // namespace

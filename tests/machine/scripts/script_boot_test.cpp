@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -67,7 +68,7 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_LESSON=at_rset", 2,
        "SORGENTI_LESSON: no lesson called \"at_rset\" (sorgente_ferma or at_rest, "
        "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
-       "in_accelerazione or accelerating)\n"},
+       "in_accelerazione or accelerating, due_osservatori or two_observers)\n"},
       {"SORGENTI_VALUES='1;2;3'", 2,
        "SORGENTI_VALUES: \"1;2;3\" is not four values V;A;T;O (numbers such as 2, -0.5 or 1,5 "
        "between semicolons)\n"},
@@ -90,7 +91,7 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
       {"SORGENTI_LESSON=\"$(printf 'at_rest\\033[2J\\001')\"", 2,
        "SORGENTI_LESSON: no lesson called \"at_rest\\x1B[2J\\x01\" (sorgente_ferma or at_rest, "
        "piu_lenta_dell_onda or slower_than_wave, piu_veloce_dell_onda or faster_than_wave, "
-       "in_accelerazione or accelerating)\n"},
+       "in_accelerazione or accelerating, due_osservatori or two_observers)\n"},
       {"SORGENTI_SCRIPT=\"$(printf 'good\\033]0;x\\007.script')\"", 2,
        "good\\x1B]0;x\\x07.script: cannot be read\n"},
       // Under SORGENTI_OUTPUT a script's files stay inside it.
@@ -111,6 +112,44 @@ TEST_F(ScriptBootTest, WhatCannotRunStopsBeforeTheProgramStarts) {
   EXPECT_TRUE(read_bytes(folder_ + "/first.png").empty()) << "the bad script never ran";
   EXPECT_TRUE(read_bytes(folder_ + "/../victim.png").empty()) << "nothing ran outside";
   EXPECT_FALSE(read_bytes(folder_ + "/inside.png").empty());
+}
+
+// A script far longer than the reader holds runs to its end, its files placed
+// under SORGENTI_OUTPUT line by line; with a fault on its last line it stops
+// before its first line runs.
+TEST_F(ScriptBootTest, AScriptLongerThanTheReaderHoldsRunsToItsEnd) {
+  std::string text = "shot first.png\n";
+  for (int i = 0; text.size() <= 3 * (1u << 20); ++i) {
+    text += "# a long session\nwait 0\nmove " + std::to_string(i % 640) + " 10\n";
+  }
+  write_text(folder_ + "/long.script", text + "shot last.png\n");
+  const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  write_text(folder_ + "/late.script", text + "shot ../last.png\n");
+  write_text(folder_ + "/fault.script", text + "move 700 10\n");
+  ASSERT_EQ(std::system(("mkdir -p '" + folder_ + "/out'").c_str()), 0);
+  struct Case {
+    const char* settings;
+    int status;
+    std::string errors;
+  };
+  const Case cases[] = {
+      {"SORGENTI_SCRIPT=long.script SORGENTI_OUTPUT=out", 0, ""},
+      {"SORGENTI_SCRIPT=late.script SORGENTI_OUTPUT=out", 2,
+       "late.script:" + std::to_string(last) +
+           ": shot: \"../last.png\" is outside SORGENTI_OUTPUT (a name inside it, without a "
+           "leading / or a .. that leaves it)\n"},
+      {"SORGENTI_SCRIPT=fault.script", 2,
+       "fault.script:" + std::to_string(last) +
+           ": move needs X Y on the screen (0 to 639, 0 to 479)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings);
+    const Outcome r = run(c.settings);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.errors, c.errors);
+  }
+  EXPECT_FALSE(read_bytes(folder_ + "/out/last.png").empty());
+  EXPECT_TRUE(read_bytes(folder_ + "/first.png").empty()) << "the faulty script never ran";
 }
 
 TEST_F(ScriptBootTest, HeadlessWithoutAScriptEndsAtOnce) {

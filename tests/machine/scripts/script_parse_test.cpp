@@ -1,7 +1,14 @@
 // Reading input scripts: what each command gives, and what a malformed line says.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/hosts/shared/held_files.h"
@@ -233,10 +240,6 @@ TEST(ScriptParse, RecordStopAfterARecording) {
 
 TEST(ScriptParse, WhatIsNotAReadableScriptFileIsAnError) {
   const std::string folder = fresh_folder("script_parse");
-  const std::string big = folder + "/big.script";
-  std::string text;
-  while (text.size() <= platform::kMaxScriptBytes) text += "wait 0\n";
-  write_text(big, text);
   struct Case {
     std::string file;
     std::string error;
@@ -244,7 +247,6 @@ TEST(ScriptParse, WhatIsNotAReadableScriptFileIsAnError) {
   const Case cases[] = {
       {"/nonexistent/lesson.txt", "/nonexistent/lesson.txt: cannot be read"},
       {folder, folder + ": a folder, not a script"},
-      {big, big + ": longer than 1048576 bytes, the most a script may be"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -253,13 +255,128 @@ TEST(ScriptParse, WhatIsNotAReadableScriptFileIsAnError) {
     EXPECT_FALSE(platform::load_script(c.file, s, error));
     EXPECT_EQ(error, c.error);
   }
-  // The largest script allowed loads.
-  text.resize(platform::kMaxScriptBytes - platform::kMaxScriptBytes % 7);
-  write_text(big, text);
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The commands a script read as it plays gives, one by one.
+std::vector<ScriptCommand> commands_of(const Script& s) {
+  std::vector<ScriptCommand> commands;
+  platform::ScriptCursor cursor(s);
+  std::string error;
+  while (const ScriptCommand* c = cursor.next(error)) commands.push_back(*c);
+  EXPECT_EQ(error, "");
+  return commands;
+}
+
+// A file far longer than the most the reader holds is read as a stream: its
+// commands are the ones the whole text gives, and a fault on its last line
+// still stops it before any command is taken, with the line's own message.
+TEST(ScriptParse, AScriptFileLongerThanTheReadersMemoryIsReadAsAStream) {
+  const std::string folder = fresh_folder("script_stream");
+  const std::string file = folder + "/long.script";
+  std::string text = "\xEF\xBB\xBF# a long session\r\n";
+  for (int i = 0; text.size() <= 3 * platform::kMaxScriptBytes; ++i) {
+    text += "at " + std::to_string(i / 125) + "." + std::to_string(100 + i % 125) + "\n";
+    text += "move " + std::to_string(i % 640) + " " + std::to_string(i % 480) + "\n";
+  }
+  text += "type a b\nrecord r.gif\nrecord stop";  // the last line without an LF
+  write_text(file, text);
+  const Script whole = parsed(text, file);
   Script s;
   std::string error;
-  EXPECT_TRUE(platform::load_script(big, s, error)) << error;
-  EXPECT_EQ(s.commands.size(), platform::kMaxScriptBytes / 7);
+  ASSERT_TRUE(platform::load_script(file, s, error)) << error;
+  EXPECT_TRUE(s.commands.empty()) << "the commands are read as they play";
+  const std::vector<ScriptCommand> streamed = commands_of(s);
+  ASSERT_EQ(streamed.size(), whole.commands.size());
+  for (size_t i = 0; i < streamed.size(); ++i) {
+    const ScriptCommand &a = streamed[i], &b = whole.commands[i];
+    ASSERT_TRUE(a.kind == b.kind && a.line == b.line && a.count == b.count &&
+                a.events.size() == b.events.size() && a.path == b.path)
+        << "command " << i << " of line " << b.line;
+  }
+
+  struct Fault {
+    std::string tail, error;
+  };
+  // The line after the one without an LF.
+  const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2;
+  const Fault faults[] = {
+      {"\nmove 640 0\n",
+       ":" + std::to_string(last) + ": move needs X Y on the screen (0 to 639, 0 to 479)"},
+      {"\n" + std::string(platform::kMaxScriptBytes + 1, 'w') + "\n",
+       ":" + std::to_string(last) + ": longer than 1048576 bytes, the most a line may be"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.error);
+    write_text(file, text + f.tail);
+    EXPECT_FALSE(platform::load_script(file, s, error));
+    EXPECT_TRUE(ends_with(error, f.error)) << error;
+  }
+}
+
+// The player reads the file it was given even when an editor replaces it
+// meanwhile; a line that no longer reads as the first pass read it stops the
+// run as a file that cannot be written does.
+TEST(ScriptParse, TheSecondPassReadsTheFileTheFirstChecked) {
+  const std::string folder = fresh_folder("script_second_pass");
+  const std::string file = folder + "/l.script";
+  write_text(file, "wait 5\nframes 2\n");
+  Script s;
+  std::string error;
+  ASSERT_TRUE(platform::load_script(file, s, error)) << error;
+  write_text(file + ".new", "jump\n");
+  ASSERT_EQ(std::rename((file + ".new").c_str(), file.c_str()), 0);
+  EXPECT_EQ(commands_of(s).size(), 2u);
+
+  write_text(file, "wait 5\nframes 2\n");
+  ASSERT_TRUE(platform::load_script(file, s, error)) << error;
+  write_text(file, "wait 5\njump\n");  // the same file, written over
+  platform::ScriptCursor cursor(s);
+  EXPECT_NE(cursor.next(error), nullptr);
+  EXPECT_EQ(cursor.next(error), nullptr);
+  EXPECT_TRUE(ends_with(error, ":2: no command called \"jump\"")) << error;
+}
+
+// A script that cannot be read twice, from a pipe, is held whole: up to the
+// most the reader holds, and refused beyond it as before anything runs.
+TEST(ScriptParse, AScriptFromAPipeIsHeldWholeUpToTheLimit) {
+  const std::string fifo = fresh_folder("script_pipe") + "/pipe.script";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  void (*const previous)(int) = std::signal(SIGPIPE, SIG_IGN);  // the reader stops early
+  struct Case {
+    std::string text, error;
+  };
+  const Case cases[] = {
+      {"wait 5\nframes 2\n", ""},
+      {std::string(platform::kMaxScriptBytes + 1, '\n'),
+       ": longer than 1048576 bytes, the most a script may be"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    std::thread writer([&] {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      for (size_t at = 0; at < c.text.size();) {
+        const ssize_t n = write(fd, c.text.data() + at, c.text.size() - at);
+        if (n <= 0) break;
+        at += static_cast<size_t>(n);
+      }
+      close(fd);
+    });
+    Script s;
+    std::string error;
+    const bool read = platform::load_script(fifo, s, error);
+    writer.join();
+    EXPECT_EQ(read, c.error.empty());
+    EXPECT_TRUE(ends_with(error, c.error)) << error;
+    if (read) {
+      EXPECT_EQ(commands_of(s).size(), 2u);
+    }
+  }
+  std::signal(SIGPIPE, previous);
 }
 
 // What a host hands in, the page's opened lesson, reads as its file would.
@@ -269,7 +386,8 @@ TEST(ScriptParse, AHeldScriptIsReadInsteadOfTheDisk) {
   Script s;
   std::string error;
   ASSERT_TRUE(platform::load_script(name, s, error)) << error;
-  EXPECT_EQ(s.commands.size(), 2u);
+  platform::hold_file(name, "");  // the text taken stays the reader's
+  EXPECT_EQ(commands_of(s).size(), 2u);
   EXPECT_EQ(s.file_name, name);
 
   struct Case {
@@ -277,8 +395,8 @@ TEST(ScriptParse, AHeldScriptIsReadInsteadOfTheDisk) {
   };
   const Case cases[] = {
       {name, "wait 5\nfly\n", name + ":2: no command called \"fly\""},
-      {name, std::string(platform::kMaxScriptBytes + 1, '\n'),
-       name + ": longer than 1048576 bytes, the most a script may be"},
+      {name, "\n\n" + std::string(platform::kMaxScriptBytes + 1, '#'),
+       name + ":3: longer than 1048576 bytes, the most a line may be"},
       {"/held/altro.script", "wait 5\n", "/held/altro.script: cannot be read"},  // not held
   };
   for (const Case& c : cases) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 using platform::InputEvent;
@@ -159,6 +161,44 @@ TEST(ScriptPlayer, AFileThatCannotBeWrittenEndsTheRunWithItsLine) {
   EXPECT_EQ(e.status, platform::kScriptFileFailed);
   ASSERT_TRUE(p.next_event(0, 0, actions.files, e));
   EXPECT_EQ(e.status, platform::kScriptFileFailed) << "stays switched off";
+}
+
+// A script read as it plays gives the same events at the same polls as the
+// same text read whole; a line that no longer reads when the player reaches
+// it (the file was written over) ends the run as a file that cannot be
+// written does, with its line.
+TEST(ScriptPlayer, AScriptReadAsItPlaysStopsAtALineThatNoLongerReads) {
+  const std::string file = fresh_folder("player_stream") + "/s.script";
+  const std::string text = "wait 10\nmove 1 0\n# a comment\nwait 10\nmove 2 0\nwait 10\n";
+  write_text(file, text);
+  platform::Script s;
+  std::string error;
+  ASSERT_TRUE(platform::load_script(file, s, error)) << error;
+  ScriptPlayer streamed(s, 0, 0);
+  expect_polls(
+      streamed,
+      {{0, 0, false, 0}, {10 * kMs, 0, true, 1}, {15 * kMs, 0, false, 0}, {20 * kMs, 0, true, 2}});
+
+  // Comments longer than the chunks the reader takes, so that the changed
+  // line is read only when the player comes to it.
+  std::string comments;
+  for (int i = 0; i < 20000; ++i) comments += "# a comment\n";
+  write_text(file, "wait 10\nmove 1 0\n" + comments + "wait 10\nmove 2 0\n");
+  ASSERT_TRUE(platform::load_script(file, s, error)) << error;
+  ScriptPlayer changed(s, 0, 0);
+  write_text(file, "wait 10\nmove 1 0\n" + comments + "wait x\n");
+  Actions actions;
+  InputEvent e;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(changed.next_event(10 * kMs, 0, actions.files, e));
+  EXPECT_EQ(e.type, Type::pointer_move);
+  EXPECT_EQ(changed.due_ns(0), 0u);
+  ASSERT_TRUE(changed.next_event(10 * kMs, 0, actions.files, e));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(e.type, Type::quit);
+  EXPECT_EQ(e.status, platform::kScriptFileFailed);
+  EXPECT_NE(said.find(":20003: wait needs one whole number of milliseconds"), std::string::npos)
+      << said;
 }
 
 // frames on a screen that stays still would never end: an hour of emulated
