@@ -164,6 +164,7 @@ class WebHost final : public Host {
   void show_line_reading(bool reading) override { page_line_reading(reading ? 1 : 0); }
 
   bool records_input() const override { return true; }
+  bool has_front_panel() const override { return true; }
 
   void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
 
@@ -332,6 +333,13 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_special(int scan) {
 EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
     platform::current->front_panel()->toggle_pause();
+  }
+}
+
+// While paused: one frame on, then paused again.
+EMSCRIPTEN_KEEPALIVE void sorgenti_step_frame() {
+  if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
+    platform::current->front_panel()->step_frame();
   }
 }
 

@@ -13,7 +13,18 @@
 namespace platform {
 
 struct ScriptCommand {
-  enum class Kind : uint8_t { wait, at, frames, input, shot, record, record_stop, end, speed };
+  enum class Kind : uint8_t {
+    wait,
+    at,
+    frames,
+    input,
+    shot,
+    record,
+    record_stop,
+    end,
+    speed,
+    pause
+  };
   Kind kind = Kind::end;
   int line = 0;
   uint64_t count = 0;              // wait: milliseconds; at: nanoseconds; frames: presents

@@ -20,7 +20,8 @@ using ScriptFiles = std::function<bool(const FileRequest& request, std::string& 
 // that cannot be written yield a quit event (status 0, 0 and
 // kScriptFileFailed; the reason of a failure goes to standard error), and so
 // does, with kScriptFileFailed, a `frames` with no frame shown for an hour. A
-// `speed` line yields a speed event. In a window, where the user goes on once
+// `speed` line yields a speed event; a `pause` line is left to the machine
+// (take_pause), which holds it before the event that follows. In a window, where the user goes on once
 // the lines run out, only `end` and a failure quit.
 class ScriptPlayer {
  public:
@@ -36,6 +37,9 @@ class ScriptPlayer {
   // wait, the moment a frames command with a still screen fails; UINT64_MAX
   // when only the user's input can change anything.
   uint64_t due_ns(uint64_t frames_shown) const;
+
+  // A `pause` line was reached since the last call: true once for it.
+  bool take_pause();
 
   // Every command has been carried out.
   bool finished() const { return next_ >= script_.commands.size(); }
@@ -60,6 +64,7 @@ class ScriptPlayer {
   int quit_status_ = 0;
   bool quit_at_last_line_ = true;
   bool quit_ = false;  // `end` or a failure was reached
+  bool pause_reached_ = false;
 };
 
 }  // namespace platform
