@@ -178,7 +178,7 @@ TEST_P(DesktopInput, HostKeysNeverReachTheProgram) {
     title = x_->title(window_);
   }
   EXPECT_NE(title.find("velocità ×2"), std::string::npos) << title;
-  ASSERT_TRUE(x_->xdotool("key --delay 30 F7 F11 F11 x"));
+  ASSERT_TRUE(x_->xdotool("key --delay 30 F7 F6 F11 F11 x"));
   EXPECT_EQ(keys(1), std::vector<int>{'x'}) << "only x reaches the key queue";
 }
 
