@@ -215,9 +215,11 @@ try {
     check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
           '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
           `the list links the lessons by their Italian names (${listed.join(' ')})`);
-    await t.page.waitForTimeout(3000);  // the lesson has run out
-    check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
-          'after the lesson the program runs on');
+    await t.page.waitForTimeout(3000);  // the lesson has run out, and holds at its pause
+    check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null &&
+          (await t.page.textContent('#stato')).includes('(pausa)'),
+          'after the lesson the program runs on, paused where the lesson ends');
+    await t.page.click('#pausa');
     await t.click(...NUOVA_ONDA);
     check(await t.entering(), 'and the user has it');
     check(t.leaked.length === 0, `no request left the single file (${t.leaked.join(' ')})`);

@@ -130,9 +130,9 @@ TEST_P(DesktopInput, TypedTextAndKeysGiveTheirCodes) {
   ASSERT_TRUE(x_->xdotool("type --delay 20 'Az9 ,.'"));
   ASSERT_TRUE(
       x_->xdotool("key --delay 20 Return KP_Enter BackSpace Escape Tab Up Down Left "
-                  "Right F1 F6"));
+                  "Right F1 F5"));
   const std::vector<int> want = {'A', 'z', '9', ' ', ',', '.', 13, 13, 8,  27, 9, 0,
-                                 72,  0,   80,  0,   75,  0,   77, 0,  59, 0,  64};
+                                 72,  0,   80,  0,   75,  0,   77, 0,  59, 0,  63};
   EXPECT_EQ(keys(want.size()), want);
 }
 
