@@ -226,6 +226,21 @@ try {
     await t.close();
   }
   {
+    // The guide inside the single file: no build paths, and its lesson links
+    // open the lesson in the same page.
+    const t = await open(single);
+    const guide = await t.page.textContent('#guida');
+    check(guide.length > 1000, 'the single file holds the guide');
+    check(!/build\/|build-web|docs\/lessons|\.\/run/.test(guide),
+          'the guide in the page names no build path');
+    await t.page.click('#guida a[href="?lezione=piu_veloce_dell_onda"]');
+    await t.page.waitForFunction(() => /\?lezione=piu_veloce_dell_onda$/.test(location.href));
+    await t.page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+    await t.page.waitForTimeout(2500);
+    check(lit(await t.screen()) > 200, 'a lesson link in the guide opens the lesson');
+    await t.close();
+  }
+  {
     // A press while the lesson's animation runs: the lesson would stop it with
     // the right button after 2.5 s, but it has handed over and goes no further.
     const t = await open(`${single}?lezione=faster_than_wave`);
