@@ -88,7 +88,8 @@ void uso(std::FILE* out) {
       "                                  fast, 1/64 to 64, 0 as fast as possible\n"
       "\n"
       "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
-      "pause, F7 and F8 halve and double the speed.\n"
+      "pause (a lesson pauses by itself at its end; F9 resumes it), F6 one frame on\n"
+      "while paused, F7 and F8 halve and double the speed.\n"
       "\n",
       out);
   const Cartelle c = cartelle();
