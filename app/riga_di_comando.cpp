@@ -61,7 +61,7 @@ Cartelle cartelle() {
             SORGENTI_SOURCE_DIR "/docs/guida.md", "man -l " SORGENTI_BUILD_MAN_PAGE};
   }
   return {SORGENTI_LESSONS_DIR, SORGENTI_GUIDE_DIR "/README.md", "guida.md",
-          "man 6 sorgenti-e-fronti"};
+          "man 1 sorgenti-e-fronti"};
 }
 
 void uso(std::FILE* out) {

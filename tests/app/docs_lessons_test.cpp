@@ -22,7 +22,7 @@ TEST(DocsLessons, TheGuidesNameEveryCompiledInLesson) {
   const std::string guida = read_bytes((repository() / "docs" / "guida.md").string());
   const std::string readme = read_bytes((repository() / "README.md").string());
   const std::string manual =
-      read_bytes((repository() / "packaging" / "sorgenti-e-fronti.6.in").string());
+      read_bytes((repository() / "packaging" / "sorgenti-e-fronti.1.in").string());
   ASSERT_FALSE(platform::lessons().empty());
   for (const platform::Lesson& lesson : platform::lessons()) {
     const std::string name(lesson.name);
