@@ -18,6 +18,8 @@ import sys
 # What each shipped guide is in the source tree.
 GUIDES = {'README.md': 'README.md', 'docs/guida.md': 'guida.md', 'docs/scripts.md': 'scripts.md'}
 LINK = re.compile(r'(!?)\[((?:[^\]`]|`[^`]*`)*)\]\(([^)\s]+)\)')
+# A link that stands alone in parentheses, as "(GIF)" after a lesson.
+ASIDE = re.compile(r' \((\[[^\]]+\]\([^)\s]+\))\)')
 
 
 def installed(target, lessons):
@@ -51,7 +53,11 @@ def rewrite(text, source, root, lessons):
             return ''
         return '[%s](%s)' % (words, there) if there else words
 
-    return LINK.sub(link, text)
+    def aside(m):
+        # Left out whole when its link goes nowhere the installation holds.
+        return m.group(0) if LINK.sub(link, m.group(1)).startswith('[') else ''
+
+    return LINK.sub(link, ASIDE.sub(aside, text))
 
 
 def main(argv):
