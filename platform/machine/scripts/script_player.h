@@ -21,8 +21,8 @@ using ScriptFiles = std::function<bool(const FileRequest& request, std::string& 
 // kScriptFileFailed; the reason of a failure goes to standard error), and so
 // does, with kScriptFileFailed, a `frames` with no frame shown for an hour. A
 // `speed` line yields a speed event; a `pause` line is left to the machine
-// (take_pause), which holds it before the event that follows. In a window, where the user goes on once
-// the lines run out, only `end` and a failure quit.
+// (take_pause), which holds it before the event that follows. In a window,
+// where the user goes on once the lines run out, only `end` and a failure quit.
 class ScriptPlayer {
  public:
   // Times in the script count from start_ns, frames from start_frames.
