@@ -61,7 +61,7 @@ Cartelle cartelle() {
             SORGENTI_SOURCE_DIR "/docs/guida.md", "man -l " SORGENTI_BUILD_MAN_PAGE};
   }
   return {SORGENTI_LESSONS_DIR, SORGENTI_GUIDE_DIR "/README.md", "guida.md",
-          "man 6 sorgenti-e-fronti"};
+          "man 1 sorgenti-e-fronti"};
 }
 
 void uso(std::FILE* out) {
@@ -90,8 +90,9 @@ void uso(std::FILE* out) {
       "                                  fast, 1/64 to 64, 0 as fast as possible\n"
       "\n"
       "Keys of the window: F10 records, F11 full screen, F12 screenshot, Pause or F9\n"
-      "pause, F7 and F8 halve and double the speed, F5 and a click place an observer\n"
-      "(F5 held writes its table and sound and removes it), F4 listens to it.\n"
+      "pause (a lesson pauses by itself at its end; F9 resumes it), F6 one frame on\n"
+      "while paused, F7 and F8 halve and double the speed, F5 and a click place an\n"
+      "observer (F5 held writes its table and sound and removes it), F4 listens to it.\n"
       "\n",
       out);
   const Cartelle c = cartelle();

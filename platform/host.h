@@ -59,6 +59,9 @@ struct FileRequest {
 class FrontPanel {
  public:
   virtual void toggle_pause() = 0;
+  // While paused: the machine runs on to its next refresh, showing what it
+  // drew by then, and stands still again. Not paused: nothing.
+  virtual void step_frame() = 0;
   virtual void change_speed(int doublings) = 0;  // +1 twice as fast, −1 half as fast
   virtual void power_off(int status) = 0;        // the window closed: end with status
   // Observers: one placed at a screen pixel of the drawing panel (the nearer
@@ -182,6 +185,9 @@ class Host {
   // The host's user can record the run (a window's F10): the machine then logs
   // every input since power-on, for the recording's script (recorded_script).
   virtual bool records_input() const { return false; }
+  // A person works the host's front panel (its keys or buttons), so a
+  // script's pause waits for them to resume; a host without one skips it.
+  virtual bool has_front_panel() const { return false; }
 
   // The machine's panel, for the host's keys and buttons; set at power-on.
   void connect(FrontPanel& panel) { panel_ = &panel; }

@@ -32,9 +32,15 @@ def inline(markdown_text):
     return ''.join(out)
 
 
+# What the guide says only outside the page (how to build or run it from the
+# source), between these two lines; they show nowhere.
+OUTSIDE_PAGE = re.compile(r'^<!-- fuori dalla pagina -->\n.*?^<!-- fine -->\n', re.M | re.S)
+
+
 def guide_html(markdown):
     """The small part of Markdown the guide uses: headings, paragraphs, lists,
     tables and code blocks."""
+    markdown = OUTSIDE_PAGE.sub('', markdown)
     blocks, para, items, rows, code = [], [], [], [], None
 
     def flush():

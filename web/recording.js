@@ -2,7 +2,8 @@
 // stops a recording: the GIF of what was shown, made by the program's own
 // recorder inside the module (the window's, so the same frames give the same
 // bytes), downloads at the stop, and "Scarica lo script" downloads the input
-// script that replays the run. "Apri lezione", or a .script dropped on the
+// script that replays the run; every recording's script stays to be had by a
+// link of its own under the buttons. "Apri lezione", or a .script dropped on the
 // page, starts the program afresh replaying it. The machine's side is in
 // platform/hosts/web/web_host.cpp. A classic script: it leaves
 // window.pageRecording for the page's scripts (web/page/) after it.
@@ -20,6 +21,8 @@
     return `${stem}-${t.getFullYear()}${two(t.getMonth() + 1)}${two(t.getDate())}-` +
       `${two(t.getHours())}${two(t.getMinutes())}${two(t.getSeconds())}${extension}`;
   }
+
+  const scriptName = (gifName) => gifName.replace(/\.gif$/, '.script');
 
   function download(blob, name) {
     const link = document.createElement('a');
@@ -54,8 +57,16 @@
   function attachRecording({ page, machine, status, words, buttons, chooser }) {
     // chunks: the GIF's finished parts while a recording runs, kept as Blobs
     // outside the module's memory and the script's heap.
-    const state = { paused: false, chunks: null, gif: null, gifName: '', script: null, ticker: 0,
-                    note: '', over: false, stopping: false, names: new Set(), bytes: 0 };
+    const state = { paused: false, chunks: null, gif: null, gifName: '', script: null,
+                    scriptName: '', ticker: 0, note: '', over: false, stopping: false,
+                    names: new Set(), bytes: 0 };
+    // One link for each recording's script, the latest last; its Blob stays
+    // for as long as the page does.
+    const scripts = document.createElement('p');
+    scripts.id = 'script-registrazioni';
+    scripts.hidden = true;
+    scripts.append('Script delle registrazioni:');
+    buttons.script.parentElement.after(scripts);
     const { lesson, lost } = takeOpenedLesson();
 
     function elapsed() {
@@ -91,6 +102,13 @@
       state.stopping = false;
       download(state.gif, state.gifName);
       state.script = new Blob([text], { type: 'text/plain' });
+      state.scriptName = scriptName(state.gifName);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(state.script);
+      link.download = state.scriptName;
+      link.textContent = link.download;
+      scripts.append(' ', link);
+      scripts.hidden = false;
       buttons.script.disabled = false;
       show();
     };
@@ -140,7 +158,8 @@
     });
     buttons.script.disabled = true;
     buttons.script.addEventListener('click', () => {
-      if (state.script) download(state.script, state.gifName.replace(/\.gif$/, '.script'));
+      // The latest finished recording's, also while another one runs.
+      if (state.script) download(state.script, state.scriptName);
     });
 
     // The machine's reader checks a script whole: empty when it plays, else

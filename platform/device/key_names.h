@@ -42,9 +42,10 @@ inline constexpr NamedKey kNamedKeys[] = {
     {"f3", KeyKind::scan, kScanF1 + 2, "F3", false},
     {"f4", KeyKind::scan, kScanF1 + 3, "F4", false},
     {"f5", KeyKind::scan, kScanF1 + 4, "F5", false},
-    {"f6", KeyKind::scan, kScanF1 + 5, "F6", false},
-    // Speed, pause, recording, full screen, screenshot; a script still gives
-    // them to the program, since it plays past the host.
+    // A frame on while paused, speed, pause, recording, full screen,
+    // screenshot; a script still gives them to the program, since it plays
+    // past the host.
+    {"f6", KeyKind::scan, kScanF1 + 5, "F6", true},
     {"f7", KeyKind::scan, kScanF1 + 6, "F7", true},
     {"f8", KeyKind::scan, kScanF1 + 7, "F8", true},
     {"f9", KeyKind::scan, kScanF1 + 8, "F9", true},

@@ -19,7 +19,7 @@ MachinePanel& front_panel() {
 
 void MachinePanel::power_on(Host* host) {
   host_ = host;
-  paused_ = pause_asked_ = false;
+  paused_ = pause_asked_ = step_asked_ = false;
   doublings_asked_ = 0;
   observer_requests_.clear();
   power_off_status_ = -1;
@@ -27,7 +27,26 @@ void MachinePanel::power_on(Host* host) {
 
 void MachinePanel::toggle_pause() {
   pause_asked_ = !pause_asked_;
+  step_asked_ = false;
   ++interruptions_;
+}
+
+void MachinePanel::step_frame() {
+  if (!pause_asked_) return;
+  step_asked_ = true;
+  ++interruptions_;
+}
+
+void MachinePanel::pause() {
+  if (pause_asked_) return;
+  pause_asked_ = true;
+  ++interruptions_;
+}
+
+bool MachinePanel::take_step() {
+  const bool asked = step_asked_ && paused_;
+  step_asked_ = false;
+  return asked;
 }
 
 void MachinePanel::change_speed(int doublings) {

@@ -1,7 +1,8 @@
-// The machine's front panel: pause, speed (halved and doubled between 1/64 and
-// 64; speed 0 stays 0) and the power button, worked by any host's keys or
-// buttons. A host's call is a request: it ends the host's wait, and the poll
-// carries it out (apply_pause, take_speed_change) and shows it on the host.
+// The machine's front panel: pause, a step of one frame while paused, speed
+// (halved and doubled between 1/64 and 64; speed 0 stays 0) and the power
+// button, worked by any host's keys or buttons. A host's call is a request: it
+// ends the host's wait, and the poll carries it out (apply_pause, take_step,
+// take_speed_change) and shows it on the host.
 #pragma once
 
 #include <deque>
@@ -16,6 +17,7 @@ class MachinePanel final : public FrontPanel {
   void power_on(Host* host);
 
   void toggle_pause() override;
+  void step_frame() override;
   void change_speed(int doublings) override;
   void power_off(int status) override;
   void place_observer(int16_t x, int16_t y) override;
@@ -30,8 +32,13 @@ class MachinePanel final : public FrontPanel {
   std::string recorded_script(uint64_t from_ns, const std::string& gif_name,
                               const std::string& heading) const override;
 
-  // The poll's side. The pause asked for, carried out: true when it changed.
+  // The poll's side. A script's pause: asked as the panel's is; nothing when
+  // it already is.
+  void pause();
+  // The pause asked for, carried out: true when it changed.
   bool apply_pause();
+  // A step of one frame was asked for while paused: true once for it.
+  bool take_step();
   // The speed asked for since the last poll: true with the new speed when it
   // differs from the machine's.
   bool take_speed_change(double& speed);
@@ -46,6 +53,7 @@ class MachinePanel final : public FrontPanel {
   Host* host_ = nullptr;
   bool paused_ = false;
   bool pause_asked_ = false;
+  bool step_asked_ = false;
   int doublings_asked_ = 0;
   std::deque<InputEvent> observer_requests_;
   uint32_t interruptions_ = 0;

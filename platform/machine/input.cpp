@@ -55,6 +55,10 @@ bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event)
   return true;
 }
 
+bool take_script_pause() {
+  return input_.player && input_.player->take_pause();
+}
+
 void note_input(uint64_t now_ns, const InputEvent& event) {
   if (input_.logged) input_.log.note(now_ns, event);
 }

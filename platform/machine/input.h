@@ -26,6 +26,8 @@ void play_script(const Script& script, uint64_t now_ns, uint64_t frames,
 // demonstration that hands over. A comma the user types while the program
 // reads a value is handed as a point. Every event is noted at now_ns, as handed.
 bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event);
+// The script reached a `pause` line since the last call: true once for it.
+bool take_script_pause();
 // An event the machine makes itself (the panel's speed), noted as handed.
 void note_input(uint64_t now_ns, const InputEvent& event);
 // The program has seen the event handed last (it read the pointer, or the

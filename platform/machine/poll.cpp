@@ -25,6 +25,7 @@ struct Poll {
   uint64_t origin = 0;  // the machine's time at power-on: the refreshes count from it
   uint64_t frames = 0;
   uint64_t next_present = 0;
+  uint64_t step_end = 0;  // a step of one frame while paused runs to here; 0: none
   int looks_since_input = kLooksAfterInput;
   bool pointer_known = false;
   bool pointer_visible = false;
@@ -33,6 +34,11 @@ struct Poll {
 };
 
 Poll poll_;
+
+// The first refresh after t, counted from power-on.
+uint64_t refresh_after(uint64_t t) {
+  return poll_.origin + ((t - poll_.origin) / kRefreshNs + 1) * kRefreshNs;
+}
 
 // Shows the screen when it changed and the refresh it belongs to is due.
 void present_if_due(Host& h) {
@@ -43,7 +49,7 @@ void present_if_due(Host& h) {
   h.present(s);
   s.clear_dirty();
   ++poll_.frames;
-  poll_.next_present = poll_.origin + ((now - poll_.origin) / kRefreshNs + 1) * kRefreshNs;
+  poll_.next_present = refresh_after(now);
 }
 
 // What the program shows of itself besides the screen: the pointer, and
@@ -102,20 +108,31 @@ void dispatch(const InputEvent& e) {
 
 // Nothing moves while paused: the host keeps its screen and its keys alive,
 // and input other than the panel's waits with the host. The machine's time
-// stands still meanwhile, at the poll's point of input. The first observer
-// placed or removed meanwhile is carried out at once, as this poll's event
-// (a replay meets it at the same poll); the others wait for the polls after.
-bool hold_while_paused(Host& h, InputEvent& e) {
+// stands still meanwhile, at the poll's point of input. A step lets it run on
+// to the next refresh, which shows what was drawn by then, and holds it again.
+// Given placed, the first observer placed or removed meanwhile is carried out
+// at once as this poll's event (a replay meets it at the same poll); the
+// others wait for the polls after. True when one was.
+bool hold_while_paused(Host& h, InputEvent* placed) {
   front_panel().apply_pause();
   check_power();
-  if (!front_panel().paused()) return false;
+  if (!front_panel().paused()) {
+    poll_.step_end = 0;
+    return false;
+  }
+  if (emulated_ns() < poll_.step_end) return false;
+  poll_.step_end = 0;
   bool taken = false;
   while (front_panel().paused()) {
-    if (!taken && front_panel().take_observer_request(e)) {
+    if (placed != nullptr && !taken && front_panel().take_observer_request(*placed)) {
       taken = true;
-      note_input(emulated_ns(), e);
-      dispatch(e);
+      note_input(emulated_ns(), *placed);
+      dispatch(*placed);
       update_host(h);
+    }
+    if (front_panel().take_step()) {
+      poll_.step_end = refresh_after(emulated_ns());
+      break;
     }
     h.idle_until(UINT64_MAX);
     h.input_point();
@@ -131,28 +148,44 @@ bool hold_while_paused(Host& h, InputEvent& e) {
 bool take_event(Host& h) {
   h.input_point();
   InputEvent e;
-  if (hold_while_paused(h, e)) {
+  if (hold_while_paused(h, &e)) {
     poll_.looks_since_input = 0;
     return true;
   }
+  bool taken = true;
   if (front_panel().take_speed_change(e.speed)) {
     e.type = InputEvent::Type::speed;
     note_input(emulated_ns(), e);
   } else if (front_panel().take_observer_request(e)) {
     note_input(emulated_ns(), e);
-  } else if (!next_input(h, emulated_ns(), poll_.frames, e)) {
-    return false;
+  } else {
+    taken = next_input(h, emulated_ns(), poll_.frames, e);
   }
+  // A script's pause holds the machine where its line is met, before what
+  // follows it, for a person to resume; a host without a panel goes on.
+  // An observer placed meanwhile is this poll's event only when the poll has
+  // none yet.
+  if (take_script_pause() && h.has_front_panel()) {
+    front_panel().pause();
+    InputEvent placed;
+    if (hold_while_paused(h, taken ? nullptr : &placed)) {
+      poll_.looks_since_input = 0;
+      return true;
+    }
+  }
+  if (!taken) return false;
   poll_.looks_since_input = 0;
   dispatch(e);
   return true;
 }
 
 // The machine's time at which the next thing is due while nothing else
-// happens: a frame waiting for its refresh, the script's next line, the end.
+// happens: a frame waiting for its refresh, the script's next line, the end
+// of a step while paused.
 uint64_t next_due(uint64_t end) {
   uint64_t due = std::min(end, script_due_ns(poll_.frames));
   if (screen().any_dirty()) due = std::min(due, poll_.next_present);
+  if (poll_.step_end != 0) due = std::min(due, poll_.step_end);
   return due;
 }
 

@@ -92,7 +92,7 @@ TEST_F(ProgramStart, HelpNamesWhereTheLessonsAreForTheProgramThatRuns) {
   EXPECT_TRUE(std::filesystem::is_regular_file(here.guide)) << here.guide;
   EXPECT_TRUE(std::filesystem::is_regular_file(here.italian_guide)) << here.italian_guide;
   EXPECT_EQ(here.manual.rfind("man -l /", 0), 0u) << here.manual;
-  EXPECT_TRUE(has(here.manual, "/packaging/sorgenti-e-fronti.6")) << here.manual;
+  EXPECT_TRUE(has(here.manual, "/packaging/sorgenti-e-fronti.1")) << here.manual;
 
   // The same program copied out of its build folder, as an installation puts it.
   const std::string elsewhere = fresh_folder("copied") + "/sorgenti-e-fronti";
@@ -104,7 +104,7 @@ TEST_F(ProgramStart, HelpNamesWhereTheLessonsAreForTheProgramThatRuns) {
   EXPECT_TRUE(has(installed.lessons, "/share/sorgenti-e-fronti/lessons")) << installed.lessons;
   EXPECT_FALSE(has(installed.lessons, "docs/lessons")) << installed.lessons;
   EXPECT_TRUE(has(installed.guide, "/share/doc/sorgenti-e-fronti/README.md")) << installed.guide;
-  EXPECT_EQ(installed.manual, "man 6 sorgenti-e-fronti");
+  EXPECT_EQ(installed.manual, "man 1 sorgenti-e-fronti");
 }
 
 TEST_F(ProgramStart, AnyOtherArgumentIsRefusedWithStatusTwoNamingItAndTheUsage) {

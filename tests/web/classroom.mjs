@@ -215,12 +215,29 @@ try {
     check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
           '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
           `the list links the lessons by their Italian names (${listed.join(' ')})`);
-    await t.page.waitForTimeout(3000);  // the lesson has run out
-    check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
-          'after the lesson the program runs on');
+    await t.page.waitForTimeout(3000);  // the lesson has run out, and holds at its pause
+    check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null &&
+          (await t.page.textContent('#stato')).includes('(pausa)'),
+          'after the lesson the program runs on, paused where the lesson ends');
+    await t.page.click('#pausa');
     await t.click(...NUOVA_ONDA);
     check(await t.entering(), 'and the user has it');
     check(t.leaked.length === 0, `no request left the single file (${t.leaked.join(' ')})`);
+    await t.close();
+  }
+  {
+    // The guide inside the single file: no build paths, and its lesson links
+    // open the lesson in the same page.
+    const t = await open(single);
+    const guide = await t.page.textContent('#guida');
+    check(guide.length > 1000, 'the single file holds the guide');
+    check(!/build\/|build-web|docs\/lessons|\.\/run/.test(guide),
+          'the guide in the page names no build path');
+    await t.page.click('#guida a[href="?lezione=piu_veloce_dell_onda"]');
+    await t.page.waitForFunction(() => /\?lezione=piu_veloce_dell_onda$/.test(location.href));
+    await t.page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+    await t.page.waitForTimeout(2500);
+    check(lit(await t.screen()) > 200, 'a lesson link in the guide opens the lesson');
     await t.close();
   }
   {

@@ -3,9 +3,10 @@
 // and a speed change inside, and downloads a GIF, "Scarica lo script" its
 // script; the script replayed headless writes the same GIF, byte for byte
 // (every input reaches the replay at the machine's time it reached the page).
-// Then a prepared lesson, opened with "Apri lezione" (or dropped on the page,
-// with --drop), replays on the page, which goes on under the user's hands when
-// its lines run out.
+// Two recordings in a row get two names and keep a script each. Then a
+// prepared lesson, opened with "Apri lezione" (or dropped on the page, with
+// --drop), replays on the page, holds at its pause (Avanti steps it, Riprendi
+// resumes it), and goes on under the user's hands when its lines run out.
 //
 // Usage: node recording.mjs [--drop] URL NATIVE_BINARY LESSON [OUTPUT_FOLDER]
 import { spawnSync } from 'node:child_process';
@@ -155,6 +156,31 @@ try {
   check(decoded.length === ours.length && unlike === 0,
         `Chromium decodes the same ${decoded.length} screens (${unlike} differ)`);
 
+  // Two recordings within one second: two GIFs under two names, and each
+  // one's script stays to be had, by its link, naming its own GIF.
+  const twice = [];
+  for (let n = 0; n < 2; ++n) {
+    await page.keyboard.press('F10');
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.keyboard.press('F10')]);
+    twice.push(download.suggestedFilename());
+  }
+  check(twice[0] !== twice[1] && twice.every((n) => /^sorgenti-e-fronti-\d{8}-\d{6}(-2)?\.gif$/.test(n)),
+        `two recordings in a row download under two names (${twice.join(', ')})`);
+  const links = page.locator('#script-registrazioni a');
+  check(await links.count() === 3, `each recording has its script's link (${await links.count()})`);
+  for (const [i, gif] of [gifName, ...twice].entries()) {
+    const [download] = await Promise.all([page.waitForEvent('download'), links.nth(i).click()]);
+    const name = download.suggestedFilename();
+    await download.saveAs(join(out, `link-${name}`));
+    const text = readFileSync(join(out, `link-${name}`), 'utf8');
+    check(name === gif.replace(/\.gif$/, '.script') && text.includes(`\nrecord ${gif}\n`),
+          `the link ${name} gives the script that records ${gif}`);
+  }
+  const [latest] = await Promise.all([page.waitForEvent('download'), scriptButton.click()]);
+  check(latest.suggestedFilename() === twice[1].replace(/\.gif$/, '.script'),
+        `"Scarica lo script" gives the latest one's (${latest.suggestedFilename()})`);
+
   // Files that are not scripts it can play: refused with a message, the run
   // going on as it was.
   const drop = (name, bytes) => page.evaluate(([n, b]) => {
@@ -194,7 +220,7 @@ try {
                                            page.keyboard.type('s')]);
   const ended = await page.waitForFunction(() => window.sorgenti.exitStatus === 0, null,
                                            { timeout: 5000 }).then(() => true, () => false);
-  check(ended && /^sorgenti-e-fronti-\d{8}-\d{6}\.gif$/.test(endDownload.suggestedFilename()),
+  check(ended && /^sorgenti-e-fronti-\d{8}-\d{6}(-\d+)?\.gif$/.test(endDownload.suggestedFilename()),
         `the program's end completes and downloads the recording (${endDownload.suggestedFilename()})`);
   check(!(await scriptButton.isDisabled()), 'and its script can be had');
 
@@ -214,8 +240,32 @@ try {
   check(await statusHas(`Lezione «${basename(lesson)}» in corso`), 'the page names the lesson');
   await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
   check(await cursorBecomes(false), 'the lesson starts its animation');
-  await page.waitForTimeout(5000);
-  check(await page.evaluate(() => window.sorgenti.exitStatus) === null && await cursor() === 'none',
+  // It holds at its pause, the screen as it is; Avanti moves it on by a frame
+  // at a time, Riprendi (the Pausa button) lets the animation go on.
+  check(await page.waitForFunction(() => document.getElementById('stato').textContent
+    .includes('(pausa)'), null, { timeout: 10000 }).then(() => true, () => false),
+        'the lesson holds at its pause');
+  const pauseButton = page.locator('#pausa');
+  const stepButton = page.locator('#avanti');
+  check((await pauseButton.textContent()).startsWith('Riprendi') && await stepButton.isEnabled(),
+        'the Pausa button says Riprendi, and Avanti is there');
+  const held = await canvas.screenshot();
+  await page.waitForTimeout(500);
+  check(Buffer.compare(held, await canvas.screenshot()) === 0, 'the screen stays as it is');
+  await stepButton.click();
+  await page.waitForTimeout(300);
+  const stepped = await canvas.screenshot();
+  check(Buffer.compare(held, stepped) !== 0 && await statusHas('(pausa)'),
+        'Avanti shows the next frame, and the lesson stays paused');
+  await page.waitForTimeout(500);
+  check(Buffer.compare(stepped, await canvas.screenshot()) === 0, 'nothing moves between steps');
+  await pauseButton.click();
+  check(await page.waitForFunction(() => !document.getElementById('stato').textContent
+    .includes('(pausa)'), null, { timeout: 5000 }).then(() => true, () => false) &&
+        await stepButton.isDisabled(), 'Riprendi resumes it');
+  await page.waitForTimeout(500);
+  check(await page.evaluate(() => window.sorgenti.exitStatus) === null && await cursor() === 'none' &&
+        Buffer.compare(stepped, await canvas.screenshot()) !== 0,
         'the animation goes on after the lesson\'s lines');
   const box2 = await canvas.boundingBox();
   await page.mouse.move(box2.x + 300, box2.y + 300);

@@ -4,8 +4,8 @@
 // scripts inline). This one comes first: the screen's size, the page's
 // elements, what the tests and figures read, and the page's calls into the
 // machine. The machine's side is platform/hosts/web/web_host.cpp.
-/* exported WIDTH, HEIGHT, canvas, box, status, field, pauseButton, speedLabel, stopButton,
-   context, query, stats, call */
+/* exported WIDTH, HEIGHT, canvas, box, status, field, pauseButton, stepButton, speedLabel,
+   stopButton, context, query, stats, call */
 
 const WIDTH = 640;
 const HEIGHT = 480;
@@ -15,6 +15,7 @@ const box = document.getElementById('schermo');
 const status = document.getElementById('stato');
 const field = document.getElementById('tastiera');
 const pauseButton = document.getElementById('pausa');
+const stepButton = document.getElementById('avanti');
 const speedLabel = document.querySelector('#velocita span');
 const stopButton = document.getElementById('ferma');
 // Desynchronized: where the browser honours it, the canvas hands its frames to

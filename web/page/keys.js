@@ -26,6 +26,7 @@ function screenshot() {
 const HOST_KEYS = {
   F7: () => call('sorgenti_speed_step', -1),
   F8: () => call('sorgenti_speed_step', 1),
+  F6: () => call('sorgenti_step_frame'),
   F9: () => call('sorgenti_toggle_pause'),
   // The machine starts and stops it at its next point of input: it is woken.
   F10: () => {

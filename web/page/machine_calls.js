@@ -2,9 +2,9 @@
 // its frames, the pointer, the tone, the front panel, line readings, its words
 // and its idle waits; recording.js adds the recording's calls.
 /* exported page, recording */
-/* global pageRecording, canvas, status, pauseButton, speedLabel, stats, frame, draw, REFRESH_MS,
-   tone, flashTitle, speedText, showGuide, typing, takeWords, words, titleTimer, wakeIdle:writable,
-   context, machine */
+/* global pageRecording, canvas, status, pauseButton, stepButton, speedLabel, stats, frame, draw,
+   REFRESH_MS, tone, flashTitle, speedText, showGuide, typing, takeWords, words, titleTimer,
+   wakeIdle:writable, context, machine */
 
 const page = {
   open() {
@@ -40,6 +40,7 @@ const page = {
   paused(paused) {
     pauseButton.setAttribute('aria-pressed', String(paused));
     pauseButton.firstChild.textContent = paused ? 'Riprendi ' : 'Pausa ';
+    stepButton.disabled = !paused;
     clearTimeout(titleTimer);
     recording.paused(paused);
   },

@@ -44,6 +44,7 @@ class DesktopHost final : public Host {
     return files_.write(request, error);
   }
   bool records_input() const override { return true; }
+  bool has_front_panel() const override { return true; }
 
  private:
   // Takes every SDL event waiting, at most once per pump interval; then ends

@@ -1,8 +1,8 @@
 // The keys that belong to the host and never reach the machine: F10 recording,
 // F11 full screen, F12 screenshot, and the front panel's Pause or F9 (pause),
-// F7 and F8 (half and double speed); F5 places an observer at the next click
-// and, held for a second, writes their files and removes them; F4 listens to
-// them.
+// F6 (one frame on while paused), F7 and F8 (half and double speed); F5 places
+// an observer at the next click and, held for a second, writes their files and
+// removes them; F4 listens to them.
 #include <cstdio>
 
 #include "platform/hosts/desktop/desktop_host.h"
@@ -38,6 +38,9 @@ bool DesktopHost::host_key(const SDL_KeyboardEvent& key) {
     case SDLK_PAUSE:
     case SDLK_F9:
       if (first && panel() != nullptr) panel()->toggle_pause();
+      return true;
+    case SDLK_F6:
+      if (first && panel() != nullptr) panel()->step_frame();
       return true;
     case SDLK_F7:
       if (first && panel() != nullptr) panel()->change_speed(-1);

@@ -22,7 +22,7 @@ constexpr SdlKey kKeys[] = {
     {SDLK_INSERT, &named_key("insert")},  {SDLK_DELETE, &named_key("delete")},
     {SDLK_F1, &named_key("f1")},          {SDLK_F2, &named_key("f2")},
     {SDLK_F3, &named_key("f3")},          {SDLK_F4, &named_key("f4")},
-    {SDLK_F5, &named_key("f5")},          {SDLK_F6, &named_key("f6")},
+    {SDLK_F5, &named_key("f5")},
 };
 
 // The keypad without Num Lock: its keys are the cursor and editing keys, and

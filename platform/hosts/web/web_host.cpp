@@ -112,7 +112,7 @@ class WebHost final : public Host {
     tone(0);
     if (screen_ != nullptr && screen_->any_dirty()) present(*screen_);
     if (recording_) record_stop();
-    record_asked_ = false;
+    record_asked_ = stop_after_start_ = false;
     page_close();
   }
 
@@ -134,6 +134,9 @@ class WebHost final : public Host {
   // rewinds the program's stack). A deadline closer than the browser's timers
   // can keep comes back at once.
   void idle_until(uint64_t ns) override {
+    // A recording's stop asked during its start waits for the next point of
+    // input, not for the user's next event.
+    if (record_asked_) return;
     const uint64_t now = now_ns();
     if (ns == UINT64_MAX) {
       page_idle(-1);
@@ -164,6 +167,7 @@ class WebHost final : public Host {
   void show_line_reading(bool reading) override { page_line_reading(reading ? 1 : 0); }
 
   bool records_input() const override { return true; }
+  bool has_front_panel() const override { return true; }
 
   void set_pointer_visible(bool visible) override { page_pointer_visible(visible ? 1 : 0); }
 
@@ -188,7 +192,15 @@ class WebHost final : public Host {
     record_asked_ = !recording_;
     return true;
   }
-  void ask_record_stop() { record_asked_ = recording_; }
+  // A stop asked before the start was carried out comes at the point of input
+  // after it, so that the page has its GIF and script all the same.
+  void ask_record_stop() {
+    if (recording_) {
+      record_asked_ = true;
+    } else if (record_asked_) {
+      stop_after_start_ = true;
+    }
+  }
 
   void input_point() override {
     if (!record_asked_) return;
@@ -197,6 +209,8 @@ class WebHost final : public Host {
       record_stop();
     } else {
       record_start();
+      record_asked_ = stop_after_start_;
+      stop_after_start_ = false;
     }
   }
 
@@ -256,7 +270,8 @@ class WebHost final : public Host {
   ProgramWords words_;
   bool recording_ = false;
   bool record_asked_ = false;  // a start or a stop, for the next point of input
-  std::string gif_name_;       // of the recording asked for
+  bool stop_after_start_ = false;
+  std::string gif_name_;  // of the recording asked for
   uint64_t record_ns_ = 0;
   PageSink page_sink_;
   GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
@@ -332,6 +347,13 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_special(int scan) {
 EMSCRIPTEN_KEEPALIVE void sorgenti_toggle_pause() {
   if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
     platform::current->front_panel()->toggle_pause();
+  }
+}
+
+// While paused: one frame on, then paused again.
+EMSCRIPTEN_KEEPALIVE void sorgenti_step_frame() {
+  if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
+    platform::current->front_panel()->step_frame();
   }
 }
 

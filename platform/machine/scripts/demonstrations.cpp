@@ -18,7 +18,7 @@ constexpr DecimalForm kValue{/*minus=*/true, /*comma=*/true, /*blanks_around=*/t
 
 bool shows_only(const ScriptCommand& c) {
   return c.kind == ScriptCommand::Kind::wait || c.kind == ScriptCommand::Kind::frames ||
-         c.kind == ScriptCommand::Kind::input;
+         c.kind == ScriptCommand::Kind::input || c.kind == ScriptCommand::Kind::pause;
 }
 
 // ASCII letters compared without their case: the names are ASCII.

@@ -27,6 +27,7 @@ struct ScriptCommand {
     end,
     speed,
     observer_table,
+    pause,
   };
   Kind kind = Kind::end;
   int line = 0;

@@ -270,6 +270,15 @@ bool read_end(const Line& line, Reading&, ScriptCommand& c, std::string& error) 
   return true;
 }
 
+bool read_pause(const Line& line, Reading&, ScriptCommand& c, std::string& error) {
+  if (!line.args.empty()) {
+    error = "pause takes nothing after it";
+    return false;
+  }
+  c.kind = ScriptCommand::Kind::pause;
+  return true;
+}
+
 struct CommandRule {
   const char* name;
   ReadCommand read;
@@ -280,7 +289,7 @@ constexpr CommandRule kCommands[] = {
     {"move", read_move},         {"press", read_button}, {"release", read_button},
     {"key", read_key},           {"type", read_type},    {"shot", read_shot},
     {"record", read_record},     {"end", read_end},      {"speed", read_speed},
-    {"observer", read_observer},
+    {"observer", read_observer}, {"pause", read_pause},
 };
 
 Line split(const std::string& text) {

@@ -101,6 +101,9 @@ bool ScriptPlayer::next_event(uint64_t now_ns, uint64_t frames_shown, const Scri
         event.speed = c.speed;
         advance(now_ns, frames_shown);
         return true;
+      case ScriptCommand::Kind::pause:
+        pause_reached_ = true;
+        break;
       case ScriptCommand::Kind::end:
         stop();
         quit_ = true;
@@ -140,6 +143,12 @@ uint64_t ScriptPlayer::due_ns(uint64_t frames_shown) const {
     default:
       return 0;
   }
+}
+
+bool ScriptPlayer::take_pause() {
+  const bool reached = pause_reached_;
+  pause_reached_ = false;
+  return reached;
 }
 
 bool ScriptPlayer::user_input(const InputEvent& event) {

@@ -20,8 +20,9 @@ using ScriptFiles = std::function<bool(const FileRequest& request, std::string& 
 // that cannot be written yield a quit event (status 0, 0 and
 // kScriptFileFailed; the reason of a failure goes to standard error), and so
 // does, with kScriptFileFailed, a `frames` with no frame shown for an hour. A
-// `speed` line yields a speed event. In a window, where the user goes on once
-// the lines run out, only `end` and a failure quit.
+// `speed` line yields a speed event; a `pause` line is left to the machine
+// (take_pause), which holds it before the event that follows. In a window,
+// where the user goes on once the lines run out, only `end` and a failure quit.
 // A script read as it plays whose line no longer reads as it did (its file
 // changed) fails as a file does. The player holds one command at a time.
 class ScriptPlayer {
@@ -40,6 +41,9 @@ class ScriptPlayer {
   // wait, the moment a frames command with a still screen fails; UINT64_MAX
   // when only the user's input can change anything.
   uint64_t due_ns(uint64_t frames_shown) const;
+
+  // A `pause` line was reached since the last call: true once for it.
+  bool take_pause();
 
   // Every command has been carried out.
   bool finished() const { return current_ == nullptr; }
@@ -69,6 +73,7 @@ class ScriptPlayer {
   int quit_status_ = 0;
   bool quit_at_last_line_ = true;
   bool quit_ = false;  // `end` or a failure was reached
+  bool pause_reached_ = false;
 };
 
 }  // namespace platform

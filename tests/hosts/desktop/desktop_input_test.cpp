@@ -154,9 +154,9 @@ TEST_P(DesktopInput, TypedTextAndKeysGiveTheirCodes) {
   ASSERT_TRUE(x_->xdotool("type --delay 20 'Az9 ,.'"));
   ASSERT_TRUE(
       x_->xdotool("key --delay 20 Return KP_Enter BackSpace Escape Tab Up Down Left "
-                  "Right F1 F6"));
+                  "Right F1 F3"));
   const std::vector<int> want = {'A', 'z', '9', ' ', ',', '.', 13, 13, 8,  27, 9, 0,
-                                 72,  0,   80,  0,   75,  0,   77, 0,  59, 0,  64};
+                                 72,  0,   80,  0,   75,  0,   77, 0,  59, 0,  61};
   EXPECT_EQ(keys(want.size()), want);
 }
 
@@ -202,7 +202,7 @@ TEST_P(DesktopInput, HostKeysNeverReachTheProgram) {
     title = x_->title(window_);
   }
   EXPECT_NE(title.find("velocità ×2"), std::string::npos) << title;
-  ASSERT_TRUE(x_->xdotool("key --delay 30 F7 F11 F11 x"));
+  ASSERT_TRUE(x_->xdotool("key --delay 30 F7 F6 F11 F11 x"));
   EXPECT_EQ(keys(1), std::vector<int>{'x'}) << "only x reaches the key queue";
 }
 

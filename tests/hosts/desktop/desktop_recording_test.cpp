@@ -210,7 +210,10 @@ TEST_F(DesktopWindow, ALessonReplayedLeavesTheFilesAloneAndTheUserInCharge) {
   EXPECT_EQ(x_->find_window("SORGENTI E FRONTI", 100), window_);
   EXPECT_EQ(desktop_test::shell_output(git), before);
   EXPECT_TRUE(fs::last_write_time(gif) == written) << "the lesson's GIF was written";
-  // The user takes over: the right button ends the animation.
+  // It holds at its last line, a pause; the user resumes it and takes over:
+  // the right button ends the animation.
+  EXPECT_TRUE(title_has("(pausa)")) << x_->title(window_);
+  ASSERT_TRUE(x_->xdotool("key F9"));
   click_at(300, 300, 3);
   EXPECT_TRUE(pointer_becomes(true)) << "the main loop shows the pointer again";
   status = close();

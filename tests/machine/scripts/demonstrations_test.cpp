@@ -98,7 +98,9 @@ TEST(Demonstrations, ValuesPressTheProgramsButtons) {
   }
 }
 
-TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
+// A lesson played by name writes nothing; it ends on its pause, where the
+// window and the page hold it for the teacher.
+TEST(Demonstrations, EveryLessonShowsOnlyHandsOverAndEndsOnAPause) {
   ASSERT_EQ(platform::lesson_texts().size(), 5u);
   for (const auto& lesson : platform::lesson_texts()) {
     SCOPED_TRACE(std::string(lesson.name));
@@ -109,9 +111,10 @@ TEST(Demonstrations, EveryLessonShowsOnlyAndHandsOver) {
     EXPECT_FALSE(s.commands.empty());
     for (const ScriptCommand& c : s.commands) {
       EXPECT_TRUE(c.kind == ScriptCommand::Kind::wait || c.kind == ScriptCommand::Kind::input ||
-                  c.kind == ScriptCommand::Kind::frames)
+                  c.kind == ScriptCommand::Kind::frames || c.kind == ScriptCommand::Kind::pause)
           << "line " << c.line;
     }
+    EXPECT_EQ(s.commands.back().kind, ScriptCommand::Kind::pause);
     EXPECT_NE(typed(s).find('\r'), std::string::npos) << "it enters values";
   }
   Script s;

@@ -84,6 +84,7 @@ TEST(ScriptParse, MalformedLinesSayFileLineAndWhat) {
       {"record a.gif\nrecord b.gif",
        "s.txt:2: record, but a recording is running (record stop ends it)"},
       {"end now", "s.txt:1: end takes nothing after it"},
+      {"pause 5", "s.txt:1: pause takes nothing after it"},
       {"wait 1\r\nwait x\r\n",
        "s.txt:2: wait needs one whole number of milliseconds (0 to 4294967295)"},
       {"\xEF\xBB\xBF\xEF\xBB\xBFwait 1", "s.txt:1: no command called \"\xEF\xBB\xBFwait\""},
@@ -141,8 +142,9 @@ TEST(ScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
 }
 
 TEST(ScriptParse, CommentsBlanksAndLineNumbers) {
-  const Script s = parsed("# a lesson\n\n   wait 250   # a quarter second\n\tframes 3\nend\n");
-  ASSERT_EQ(s.commands.size(), 3u);
+  const Script s =
+      parsed("# a lesson\n\n   wait 250   # a quarter second\n\tframes 3\nend\npause # held\n");
+  ASSERT_EQ(s.commands.size(), 4u);
   EXPECT_EQ(s.commands[0].kind, ScriptCommand::Kind::wait);
   EXPECT_EQ(s.commands[0].count, 250u);
   EXPECT_EQ(s.commands[0].line, 3);
@@ -150,6 +152,7 @@ TEST(ScriptParse, CommentsBlanksAndLineNumbers) {
   EXPECT_EQ(s.commands[1].count, 3u);
   EXPECT_EQ(s.commands[2].kind, ScriptCommand::Kind::end);
   EXPECT_EQ(s.commands[2].line, 5);
+  EXPECT_EQ(s.commands[3].kind, ScriptCommand::Kind::pause);
 }
 
 TEST(ScriptParse, PointerAndButtons) {
