@@ -1,13 +1,13 @@
 // The screen. In full screen it fills the screen as far as 4:3 allows (the
 // browser's nearest-neighbour scaling spreads the pixels), or at a whole scale
 // with ?scala=intera; on the page, the largest whole scale that fits beside
-// the lessons, and scaled down when even scale 1 is too wide. And the
+// the lessons and the observers, and scaled down when even scale 1 is too wide. And the
 // teachers' guide, which comes into the page once the program has started.
 /* exported fit, showGuide */
 /* global WIDTH, HEIGHT, canvas, box, query */
 
 const wholeOnly = query.get('scala') === 'intera';
-const lessonsPanel = document.getElementById('lezioni');
+const sidePanel = document.getElementById('lato');  // the lessons and the observers' readout
 
 function fit() {
   let w, h;
@@ -26,7 +26,7 @@ function fit() {
     const around = ['h1', '#comandi', '#stato']
       .reduce((sum, q) => sum + document.querySelector(q).offsetHeight, 0) + 16 + 3 * 8 + 6;
     const height = window.innerHeight - around;
-    const beside = width - lessonsPanel.offsetWidth - 16;
+    const beside = width - sidePanel.offsetWidth - 16;
     const k = Math.floor(Math.min(beside / WIDTH, height / HEIGHT));
     if (k >= 1) {
       w = WIDTH * k;
