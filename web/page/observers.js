@@ -274,17 +274,21 @@ page.observers = (text, numbers) => {
   }
 };
 
-// The pause silences what they hear; the end of the program too.
+// The pause silences what they hear.
 const shownPaused = page.paused;
 page.paused = (paused) => {
   shownPaused(paused);
   observers.paused = paused;
   hearing();
 };
+// Once the program has gone there is nothing to place them in, nor to ask
+// for their files: the readout keeps its last lines.
 const shownClose = page.close;
 page.close = () => {
   observers.listening = false;
   hearing();
+  arm(false);
+  observerButton.disabled = dataButton.disabled = listenButton.disabled = true;
   shownClose();
 };
 

@@ -100,9 +100,17 @@ class PageSink final : public ByteSink {
   }
 };
 
+class WebHost;
+// The page's calls reach the one host of the running machine, and none once
+// it has gone: the page's buttons outlive the program.
+WebHost* current = nullptr;
+
 class WebHost final : public Host {
  public:
   explicit WebHost(const ProgramWords& words) : words_(words) {}
+  ~WebHost() override {
+    if (current == this) current = nullptr;
+  }
 
   const char* name() const override { return "web"; }
 
@@ -315,9 +323,6 @@ class WebHost final : public Host {
   GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
   std::string file_;      // the observers' file last asked for
 };
-
-// The page's calls reach the one host of the running machine.
-WebHost* current = nullptr;
 
 void queue(const InputEvent& e) {
   if (current != nullptr) current->queue(e);
