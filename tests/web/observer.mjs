@@ -5,18 +5,18 @@
 // bad, and the link that carries it; the readout after an animation against
 // the table; the downloads' CSV against a headless run's and their WAVs.
 //
-// Usage: node observer.mjs SERVED_URL NATIVE_BINARY [OUTPUT_FOLDER]
+// Usage: node observer.mjs SERVED_URL SINGLE_FILE_URL NATIVE_BINARY [OUTPUT_FOLDER]
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import { DISEGNA_ONDA, NUOVA_ONDA } from './buttons.mjs';
-import { checker, launchChromium, openProgram } from './pages.mjs';
+import { blockNetwork, checker, launchChromium, openProgram } from './pages.mjs';
 
-const [served, binary, outArg] = process.argv.slice(2);
-if (!served || !binary) {
-  console.error('usage: node observer.mjs SERVED_URL NATIVE_BINARY [OUTPUT_FOLDER]');
+const [served, single, binary, outArg] = process.argv.slice(2);
+if (!served || !single || !binary) {
+  console.error('usage: node observer.mjs SERVED_URL SINGLE_FILE_URL NATIVE_BINARY [OUTPUT_FOLDER]');
   process.exit(2);
 }
 const out = outArg || mkdtempSync(join(tmpdir(), 'sorgenti-observer-'));
@@ -59,11 +59,12 @@ const { check, failed } = checker();
 async function open(url) {
   const context = await browser.newContext({ viewport: { width: 1500, height: 1150 },
                                              acceptDownloads: true });
+  const leaked = url.startsWith('file:') ? await blockNetwork(context) : [];
   const page = await openProgram(context, url);
   await page.waitForTimeout(300);
   const canvas = page.locator('#video');
   const t = {
-    page,
+    page, leaked,
     async at(x, y) {
       const b = await canvas.boundingBox();
       return [b.x + (x + 0.5) * b.width / WIDTH, b.y + (y + 0.5) * b.height / HEIGHT];
@@ -211,6 +212,16 @@ try {
           `?osservatore=${bad}: the page says so (${said})`);
     check(await t.marks() === '' && await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
           `?osservatore=${bad}: the program starts without them`);
+    await t.close();
+  }
+  {
+    const t = await open(`${single}?valori=1;0;1;2&osservatore=200,290`);
+    await t.page.waitForFunction(() => document.getElementById('lettura').textContent
+      .includes('fronte 1:'), null, { timeout: 20000 }).catch(() => {});
+    check(await t.marks() === 'A' && (await t.readout())[1]?.startsWith(' fronte 1: emesso 0,0'),
+          `the single file, offline, takes ?osservatore= too (${(await t.readout()).join('|')})`);
+    check((await t.link()).endsWith('?valori=1;0;1;2&osservatore=200,290') && t.leaked.length === 0,
+          'and its link carries it, with nothing fetched');
     await t.close();
   }
   {

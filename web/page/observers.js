@@ -35,6 +35,7 @@ const observers = {
   tones: [0, 0],
   listening: false,
   paused: false,
+  newsMs: -Infinity,  // when the machine last said anything of them
   quietTimer: 0,
 };
 
@@ -245,9 +246,14 @@ function showReadout(lines) {
   });
 }
 
+// The steady tones sound while Ascolta is on, the machine runs and its
+// animation goes on (news of it came a moment ago).
 function hearing() {
-  const on = observers.listening && !observers.paused;
+  const on = observers.listening && !observers.paused &&
+    performance.now() - observers.newsMs < QUIET_MS;
   observers.tones.forEach((hz, i) => heardTone(i, on ? hz : 0));
+  clearTimeout(observers.quietTimer);
+  if (on) observers.quietTimer = setTimeout(hearing, QUIET_MS);
 }
 
 page.observers = (text, numbers) => {
@@ -263,9 +269,8 @@ page.observers = (text, numbers) => {
     observers.tones[i] = numbers[5 * i + 4];
   });
   observers.placed = placed;
+  observers.newsMs = performance.now();
   hearing();
-  clearTimeout(observers.quietTimer);
-  observers.quietTimer = setTimeout(() => [0, 1].forEach((i) => heardTone(i, 0)), QUIET_MS);
   showReadout(lines);
   if (moved) {
     drawMarks();
