@@ -56,9 +56,9 @@ const reference = headlessTable();
 const browser = await launchChromium();
 const { check, failed } = checker();
 
-async function open(url) {
+async function open(url, touch = false) {
   const context = await browser.newContext({ viewport: { width: 1500, height: 1150 },
-                                             acceptDownloads: true });
+                                             acceptDownloads: true, hasTouch: touch });
   const leaked = url.startsWith('file:') ? await blockNetwork(context) : [];
   const page = await openProgram(context, url);
   await page.waitForTimeout(300);
@@ -169,6 +169,26 @@ try {
     check(await t.page.waitForFunction(() => document.getElementById('video').style.cursor === 'none',
                                        null, { timeout: 5000 }).then(() => true, () => false),
           'the next click is the program\'s again');
+    await t.close();
+  }
+
+  // ---- A tap on a touch screen; a recording's script holds the placement.
+  {
+    const t = await open(served, true);
+    const start = await t.screen();
+    const presses = await t.buttons();
+    await t.page.tap('#osservatore');
+    await t.page.touchscreen.tap(...await t.at(250, 350));
+    await t.page.waitForTimeout(300);
+    check((await t.readout())[0] === 'Osservatore A in (250, 350): nessun fronte' &&
+          await t.buttons() === presses && await t.screen() === start,
+          'a tap places one, and never reaches the program');
+    await t.page.click('#registra');
+    await t.page.waitForTimeout(1000);
+    await Promise.all([t.page.waitForEvent('download'), t.page.click('#registra')]);
+    const [script] = await Promise.all([t.page.waitForEvent('download'), t.page.click('#scarica')]);
+    const text = readFileSync(await script.path(), 'utf8');
+    check(/^observer 250 350$/m.test(text), 'the recording\'s script places it as it was placed');
     await t.close();
   }
 
