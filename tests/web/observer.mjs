@@ -197,7 +197,9 @@ try {
     const t = await open(served);
     await t.page.focus('#osservatore');
     await t.page.keyboard.press('Enter');
-    check(await t.page.locator('#segni .cursore').count() === 1, 'Enter shows the cross');
+    await t.page.waitForTimeout(1300);
+    check(await t.page.locator('#segni .cursore').count() === 1,
+          'Enter shows the cross, and a short press is no hold');
     for (const key of ['ArrowRight', 'ArrowRight', 'ArrowUp', 'Shift+ArrowLeft']) {
       await t.page.keyboard.press(key);
     }

@@ -201,10 +201,26 @@ observerButton.addEventListener('pointerup', holdEnds);
 observerButton.addEventListener('pointercancel', holdEnds);
 observerButton.addEventListener('pointerleave', holdEnds);
 observerButton.addEventListener('contextmenu', (event) => event.preventDefault());
+// Enter's click comes at once and takes the focus to the picture: the key's
+// release and repeats are followed wherever the focus is, and the repeats
+// reach nothing.
+let heldKey = null;
 observerButton.addEventListener('keydown', (event) => {
-  if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) holdStarts();
+  if ((event.key === 'Enter' || event.key === ' ') && !event.repeat) {
+    heldKey = event.key;
+    holdStarts();
+  }
 });
-observerButton.addEventListener('keyup', holdEnds);
+window.addEventListener('keydown', (event) => {
+  if (event.key !== heldKey || !event.repeat) return;
+  event.preventDefault();
+  event.stopPropagation();
+}, true);
+window.addEventListener('keyup', (event) => {
+  if (event.key !== heldKey) return;
+  heldKey = null;
+  holdEnds();
+}, true);
 observerButton.addEventListener('click', (event) => {
   if (held) {
     held = false;
