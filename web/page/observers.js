@@ -165,6 +165,8 @@ box.addEventListener('keydown', (event) => {
     c.x = Math.min(Math.max(c.x + dx, a.left), a.right);
     c.y = Math.min(Math.max(c.y + dy, a.top), a.bottom);
     drawMarks();
+    // Said on the status line, which a screen reader announces.
+    recording.note(`Croce in (${c.x}, ${c.y}): Invio mette l'osservatore, Esc rinuncia.`);
   } else if (event.key === 'Enter' || event.key === ' ') {
     if (!event.repeat) place({ x: c.x, y: c.y });
   } else if (event.key === 'Escape') {
