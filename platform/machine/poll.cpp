@@ -78,6 +78,9 @@ void hold_while_paused(Host& h) {
   front_panel().apply_pause();
   check_power();
   if (!front_panel().paused()) return;
+  // The host shows the machine as it stands, the last frame's observers too,
+  // for as long as the pause lasts.
+  update_host(h);
   while (front_panel().paused()) {
     h.idle_until(UINT64_MAX);
     h.input_point();
