@@ -71,9 +71,12 @@ void check_power() {
   if (const int status = front_panel().power_off_status(); status >= 0) throw PowerOff{status};
 }
 
+void dispatch(const InputEvent& e);
+
 // Nothing moves while paused: the host keeps its screen and its keys alive,
 // and input other than the panel's waits with the host. The machine's time
-// stands still meanwhile, at the poll's point of input.
+// stands still meanwhile, at the poll's point of input. Observers are placed
+// and removed meanwhile, where the paused picture shows them best.
 void hold_while_paused(Host& h) {
   front_panel().apply_pause();
   check_power();
@@ -86,6 +89,11 @@ void hold_while_paused(Host& h) {
     h.input_point();
     front_panel().apply_pause();
     check_power();
+    for (InputEvent e; front_panel().take_observer_request(e);) {
+      note_input(emulated_ns(), e);
+      dispatch(e);
+    }
+    update_host(h);
   }
   clock_resume(h);
 }
