@@ -314,6 +314,11 @@ try {
     await t.page.click('#pausa');
     await t.page.waitForTimeout(300);
     check(await voices() === 0, 'the pause silences them');
+    // Placed while paused: shown at once, the moment the pause holds.
+    await t.place(500, 290);
+    check((await t.readout())[0]?.startsWith('Osservatore A in (500, 290)') &&
+          await t.page.getAttribute('#pausa', 'aria-pressed') === 'true',
+          `placed while paused, the nearer moves at once (${(await t.readout())[0]})`);
     await t.close();
   }
 
