@@ -276,6 +276,12 @@ try {
     check(rows[0] === HEADER, `the CSV's header (${(rows[0] || '').slice(0, 120)})`);
     check(rows.length > 10 && reference.csv.startsWith(rows.join('\r\n') + '\r\n'),
           `its ${rows.length - 1} arrivals are the headless run's first, as the machine wrote them`);
+    await t.page.click('#arrivi summary');
+    const listed = await t.page.$$eval('#arrivi tr', (trs) => trs.map((tr) =>
+      [...tr.children].map((c) => c.textContent).join(';')));
+    const picked = rows.map((r) => r.split(';')).map((c) => [0, 3, 7, 8, 11].map((i) => c[i]).join(';'));
+    check(listed.length === rows.length && listed.join('|') === picked.join('|'),
+          `"Tutti gli arrivi" lists every arrival of the table (${listed.length - 1}: ${listed[1]})`);
     const heard = (name) => readout.find((l) => l.startsWith(`Osservatore ${name} `));
     check(heard('A') === 'Osservatore A in (400, 290)' && heard('B') === 'Osservatore B in (100, 290)',
           'the readout names both');

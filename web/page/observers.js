@@ -279,6 +279,7 @@ page.observers = (text, numbers) => {
   const placed = [0, 1].map((i) => numbers[5 * i] ? { x: numbers[5 * i + 1],
                                                      y: numbers[5 * i + 2] } : null);
   const moved = placed.some((p, i) => JSON.stringify(p) !== JSON.stringify(observers.placed[i]));
+  const arrived = moved || [0, 1].some((i) => numbers[5 * i + 3] !== observers.arrivals[i]);
   [0, 1].forEach((i) => {
     const arrivals = numbers[5 * i + 3];
     const fresh = moved ? 0 : arrivals - observers.arrivals[i];
@@ -290,6 +291,7 @@ page.observers = (text, numbers) => {
   observers.newsMs = performance.now();
   hearing();
   showReadout(lines);
+  if (arrived) showArrivals();
   if (moved) {
     drawMarks();
     dataButton.disabled = !placed.some(Boolean);
@@ -340,6 +342,29 @@ page.open = () => {
   }
   return opened;
 };
+
+// ---- Every arrival, while "Tutti gli arrivi" is open: a few columns of the
+// machine's own table, as it writes them.
+const arrivalsBox = document.getElementById('arrivi');
+const TABLE_COLUMNS = [0, 3, 7, 8, 11];  // osservatore, fronte, emesso, arrivato, rapporto
+const tableText = () => new TextDecoder().decode(machineFile(0));
+function showArrivals() {
+  if (!arrivalsBox.open || !observers.area) return;
+  const rows = tableText().split('\r\n').filter((row) => row !== '').map((row) => row.split(';'));
+  const cells = (row, tag) => {
+    const line = document.createElement('tr');
+    for (const i of TABLE_COLUMNS) {
+      const cell = document.createElement(tag);
+      if (tag === 'th') cell.scope = 'col';
+      cell.textContent = row[i] ?? '';
+      line.append(cell);
+    }
+    return line;
+  };
+  arrivalsBox.querySelector('thead').replaceChildren(cells(rows[0] || [], 'th'));
+  arrivalsBox.querySelector('tbody').replaceChildren(...rows.slice(1).map((r) => cells(r, 'td')));
+}
+arrivalsBox.addEventListener('toggle', showArrivals);
 
 // ---- Listening.
 listenButton.addEventListener('click', () => {
