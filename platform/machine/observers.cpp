@@ -59,6 +59,11 @@ void set_observer_area(ScreenPoint top_left, ScreenPoint bottom_right) {
   area_bottom_right = bottom_right;
 }
 
+void observer_area(ScreenPoint& top_left, ScreenPoint& bottom_right) {
+  top_left = area_top_left;
+  bottom_right = area_bottom_right;
+}
+
 bool inside_observer_area(int16_t x, int16_t y) {
   return x >= area_top_left.x && x <= area_bottom_right.x && y >= area_top_left.y &&
          y <= area_bottom_right.y;

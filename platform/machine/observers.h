@@ -15,6 +15,8 @@ namespace platform {
 // at boot, before settings and scripts are read. Until then, the whole screen.
 void set_observer_area(ScreenPoint top_left, ScreenPoint bottom_right);
 bool inside_observer_area(int16_t x, int16_t y);
+// Its corners, inclusive: where a host may offer to place one.
+void observer_area(ScreenPoint& top_left, ScreenPoint& bottom_right);
 // "the drawing panel (24,124)-(616,456)", for messages.
 std::string observer_area_words();
 

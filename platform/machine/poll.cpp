@@ -106,14 +106,21 @@ void dispatch(const InputEvent& e) {
   }
 }
 
+// Observers are the machine's, not the program's input: an observer placed
+// or removed is carried out as it comes, and the poll still takes one event
+// for the program after it. A replay, which meets the same events at the same
+// poll, places them at the same moment of the program's run.
+bool is_observers_event(const InputEvent& e) {
+  return e.type == InputEvent::Type::observer || e.type == InputEvent::Type::observers_off;
+}
+
 // Nothing moves while paused: the host keeps its screen and its keys alive,
 // and input other than the panel's waits with the host. The machine's time
 // stands still meanwhile, at the poll's point of input. A step lets it run on
 // to the next refresh, which shows what was drawn by then, and holds it again.
-// Given placed, the first observer placed or removed meanwhile is carried out
-// at once as this poll's event (a replay meets it at the same poll); the
-// others wait for the polls after. True when one was.
-bool hold_while_paused(Host& h, InputEvent* placed) {
+// With place_observers, observers are placed and removed meanwhile, where the
+// paused picture shows them best, and shown at once. True when any was.
+bool hold_while_paused(Host& h, bool place_observers) {
   front_panel().apply_pause();
   check_power();
   if (!front_panel().paused()) {
@@ -122,14 +129,10 @@ bool hold_while_paused(Host& h, InputEvent* placed) {
   }
   if (emulated_ns() < poll_.step_end) return false;
   poll_.step_end = 0;
-  bool taken = false;
+  // The host shows the machine as it stands, the last frame's observers too.
+  update_host(h);
+  bool placed = false;
   while (front_panel().paused()) {
-    if (placed != nullptr && !taken && front_panel().take_observer_request(*placed)) {
-      taken = true;
-      note_input(emulated_ns(), *placed);
-      dispatch(*placed);
-      update_host(h);
-    }
     if (front_panel().take_step()) {
       poll_.step_end = refresh_after(emulated_ns());
       break;
@@ -138,45 +141,50 @@ bool hold_while_paused(Host& h, InputEvent* placed) {
     h.input_point();
     front_panel().apply_pause();
     check_power();
+    for (InputEvent e; place_observers && front_panel().take_observer_request(e);) {
+      note_input(emulated_ns(), e);
+      dispatch(e);
+      placed = true;
+    }
+    update_host(h);
   }
   clock_resume(h);
-  return taken;
+  return placed;
 }
 
-// At most one input event: the panel's new speed or observer, else the
-// user's or the script's. True when one came.
+// At most one input event for the program: the panel's new speed, else the
+// user's or the script's, after the observers placed or removed before it.
+// True when anything came.
 bool take_event(Host& h) {
   h.input_point();
-  InputEvent e;
-  if (hold_while_paused(h, &e)) {
-    poll_.looks_since_input = 0;
-    return true;
-  }
-  bool taken = true;
-  if (front_panel().take_speed_change(e.speed)) {
-    e.type = InputEvent::Type::speed;
-    note_input(emulated_ns(), e);
-  } else if (front_panel().take_observer_request(e)) {
-    note_input(emulated_ns(), e);
-  } else {
-    taken = next_input(h, emulated_ns(), poll_.frames, e);
-  }
-  // A script's pause holds the machine where its line is met, before what
-  // follows it, for a person to resume; a host without a panel goes on.
-  // An observer placed meanwhile is this poll's event only when the poll has
-  // none yet.
-  if (take_script_pause() && h.has_front_panel()) {
-    front_panel().pause();
-    InputEvent placed;
-    if (hold_while_paused(h, taken ? nullptr : &placed)) {
-      poll_.looks_since_input = 0;
-      return true;
+  bool came = hold_while_paused(h, true);
+  for (;;) {
+    InputEvent e;
+    bool taken = true;
+    if (front_panel().take_speed_change(e.speed)) {
+      e.type = InputEvent::Type::speed;
+      note_input(emulated_ns(), e);
+    } else if (front_panel().take_observer_request(e)) {
+      note_input(emulated_ns(), e);
+    } else {
+      taken = next_input(h, emulated_ns(), poll_.frames, e);
     }
+    // A script's pause holds the machine where its line is met, before what
+    // follows it, for a person to resume; a host without a panel goes on.
+    // Observers placed meanwhile come before the poll's event, so they wait
+    // for the next poll when it has one already.
+    if (take_script_pause() && h.has_front_panel()) {
+      front_panel().pause();
+      came = hold_while_paused(h, !taken) || came;
+    }
+    if (!taken) break;
+    came = true;
+    poll_.looks_since_input = 0;
+    dispatch(e);
+    if (!is_observers_event(e)) break;
   }
-  if (!taken) return false;
-  poll_.looks_since_input = 0;
-  dispatch(e);
-  return true;
+  if (came) poll_.looks_since_input = 0;
+  return came;
 }
 
 // The machine's time at which the next thing is due while nothing else

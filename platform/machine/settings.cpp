@@ -38,6 +38,14 @@ bool speed_setting(const std::string& text, double& speed, std::string& error) {
   return false;
 }
 
+bool observer_setting(const std::string& text, std::vector<ScreenPoint>& points,
+                      std::string& error) {
+  if (observer_points(text, points)) return true;
+  error = "SORGENTI_OBSERVER: " + quoted(text) + " is not one or two points X,Y;X,Y inside " +
+          observer_area_words();
+  return false;
+}
+
 Settings settings_from_environment() {
   Settings s;
   s.script = environment("SORGENTI_SCRIPT");
@@ -71,9 +79,10 @@ Settings settings_from_environment() {
     s.error = "SORGENTI_OUTPUT: " + quoted(s.output) + " is not a folder";
   }
   const std::string observer = environment("SORGENTI_OBSERVER");
-  if (!observer.empty() && !observer_points(observer, s.observers) && s.error.empty()) {
-    s.error = "SORGENTI_OBSERVER: " + quoted(observer) +
-              " is not one or two points X,Y;X,Y inside " + observer_area_words();
+  std::string observer_error;
+  if (!observer.empty() && !observer_setting(observer, s.observers, observer_error) &&
+      s.error.empty()) {
+    s.error = observer_error;
   }
   return s;
 }

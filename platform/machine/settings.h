@@ -26,5 +26,10 @@ Settings settings_from_environment();
 // The speed SORGENTI_SPEED=text sets (the page's ?speed= too): false with the
 // setting's line in error when it is no speed of the machine's range.
 bool speed_setting(const std::string& text, double& speed, std::string& error);
+// The observers SORGENTI_OBSERVER=text places (the page's ?osservatore= too):
+// false with the setting's line in error when they are not one or two points
+// of the drawing panel.
+bool observer_setting(const std::string& text, std::vector<ScreenPoint>& points,
+                      std::string& error);
 
 }  // namespace platform

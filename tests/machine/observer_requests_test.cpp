@@ -85,9 +85,9 @@ TEST(ObserverRequests, CarriedOutAtThePollsNotedAndNeverTheProgramsInput) {
   platform::power_down();
 }
 
-// While paused the first placement shows at once; the machine's time does not
-// move, and the others wait for the polls after the pause.
-TEST(ObserverRequests, TheFirstPlacementWhilePausedShowsAtOnce) {
+// While paused the placements show at once, and the machine's time does not
+// move.
+TEST(ObserverRequests, PlacementsWhilePausedShowAtOnce) {
   auto owned = std::make_unique<PanelHost>();
   PanelHost& host = *owned;
   platform::power_on(std::move(owned));
@@ -114,7 +114,7 @@ TEST(ObserverRequests, TheFirstPlacementWhilePausedShowsAtOnce) {
   };
   panel.toggle_pause();
   delay(5);
-  EXPECT_EQ(placed_while_paused, 1);
+  EXPECT_EQ(placed_while_paused, 2);
   EXPECT_EQ(host.placed, 2);
   closegraph();
   platform::power_down();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/machine/observers.h"
 #include "platform/machine/scripts/lesson_texts.h"
 
 extern "C" {
@@ -13,6 +14,8 @@ const char* sorgenti_lessons();
 const char* sorgenti_check_lesson(const char* name);
 const char* sorgenti_check_values(const char* values);
 const char* sorgenti_check_speed(const char* speed);
+const char* sorgenti_check_observer(const char* points);
+const char* sorgenti_observer_area();
 }
 
 namespace {
@@ -77,6 +80,35 @@ TEST(PageCalls, CheckAsBootDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     EXPECT_EQ(std::string(c.check(c.given)), c.said);
+  }
+}
+
+// The page asks once the program's screen is open, when boot has set the
+// drawing panel: its edges are in, a pixel beyond them is not.
+TEST(PageCalls, CheckObserversInTheDrawingPanelAsBootDoes) {
+  platform::set_observer_area({24, 124}, {616, 456});
+  EXPECT_EQ(std::string(sorgenti_observer_area()), "24,124,616,456");
+  const std::string outside =
+      " is not one or two points X,Y;X,Y inside the drawing panel (24,124)-(616,456)";
+  const struct {
+    const char* given;
+    std::string said;
+  } cases[] = {
+      {"320,290", ""},
+      {"24,124;616,456", ""},
+      {" 100 , 200 ; 500,200 ", ""},
+      {"23,200", "SORGENTI_OBSERVER: \"23,200\"" + outside},
+      {"100,457", "SORGENTI_OBSERVER: \"100,457\"" + outside},
+      {"100,200;300,200;400,200", "SORGENTI_OBSERVER: \"100,200;300,200;400,200\"" + outside},
+      {"100;200", "SORGENTI_OBSERVER: \"100;200\"" + outside},
+      {"100,200;", "SORGENTI_OBSERVER: \"100,200;\"" + outside},
+      {"-100,200", "SORGENTI_OBSERVER: \"-100,200\"" + outside},
+      {"100,2e2", "SORGENTI_OBSERVER: \"100,2e2\"" + outside},
+      {"", "SORGENTI_OBSERVER: \"\"" + outside},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(std::string(sorgenti_check_observer(c.given)), c.said);
   }
 }
 

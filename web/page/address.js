@@ -1,11 +1,13 @@
 // What the address asks for: ?lezione=NAME plays a lesson, ?valori=V;A;T;O
 // enters four values and starts the animation, ?speed=N and ?scala=intera set
 // the machine; anything else, and any key it does not know, is said on the
-// page and the program starts as usual. The machine answers, before the
-// program starts, which lessons it holds and whether a lesson or values would
-// start, by the checks it makes of them itself. The address field shows the
-// link to the page as it is.
-/* exported readAddress */
+// page and the program starts as usual (?osservatore=X,Y;X,Y is checked and
+// placed once the program's screen opens, page/observers.js). The machine
+// answers, before the program starts, which lessons it holds and whether a
+// lesson or values would start, by the checks it makes of them itself. The
+// address field shows the link to the page as it is, with the observers
+// placed now.
+/* exported readAddress, linkWithObservers */
 /* global query */
 
 // The machine's lessons, in their teaching order, as links of the page by
@@ -43,7 +45,7 @@ function speedRefused(m, given) {
 }
 
 // The keys the address takes; any other is named on the page.
-const ADDRESS_KEYS = ['lezione', 'valori', 'scala', 'speed'];
+const ADDRESS_KEYS = ['lezione', 'valori', 'scala', 'speed', 'osservatore'];
 
 // The settings the address asks for, and what is wrong with it, in words for
 // the page; the machine's own line about it goes to the console. lessonLink:
@@ -105,6 +107,18 @@ function readAddress(m) {
   }
   if (lessonLink) address.value = lessonLink;
   return { asked, problems };
+}
+
+// The link with the observers where they stand now (none: without them), the
+// points written X,Y;X,Y as the address takes them.
+function linkWithObservers(points) {
+  const link = new URL(address.value);
+  // The other keys stay as they were written.
+  const kept = link.search.slice(1).split('&')
+    .filter((part) => part !== '' && part.split('=')[0] !== 'osservatore');
+  if (points.length) kept.push(`osservatore=${points.map((p) => `${p.x},${p.y}`).join(';')}`);
+  link.search = kept.length ? `?${kept.join('&')}` : '';
+  address.value = link.href;
 }
 
 const address = document.getElementById('indirizzo');

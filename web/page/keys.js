@@ -41,6 +41,10 @@ const HOST_KEYS = {
 function keyDown(event) {
   resumeAudio();
   const key = event.key;
+  // Tab moves the focus along the page's controls, as on any page: the
+  // program has no use for it, and the screen would otherwise keep the
+  // keyboard for ever.
+  if (key === 'Tab') return;
   if (HOST_KEYS[key]) {
     event.preventDefault();
     if (!event.repeat) HOST_KEYS[key]();

@@ -8,7 +8,10 @@
 // it can. The page's pause and speed keys work the machine's front panel; a
 // lesson or values given by the page's address are played by the machine; while
 // the program reads a line the page is told, so that a touch screen can bring
-// up its keyboard.
+// up its keyboard. The observers are placed and removed by the page through the
+// front panel; what they heard reaches the page as the readout's lines, their
+// places and the tones they hear (page/observers.js), and their table and
+// sounds as the files the machine's own writers make.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -21,6 +24,8 @@
 #include "platform/device/key_names.h"
 #include "platform/hosts/shared/gif_recorder.h"
 #include "platform/hosts/shared/input_queue.h"
+#include "platform/hosts/shared/observer_readout.h"
+#include "platform/hosts/shared/observer_table.h"
 #include "platform/hosts/shared/present_converter.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/hosts/window_host.h"
@@ -52,6 +57,15 @@ EM_JS(void, page_words, (const char* title, const char* stem, const char* paused
   if (Module.page.words) {
     Module.page.words(UTF8ToString(title), UTF8ToString(stem), UTF8ToString(paused),
                       UTF8ToString(recording), UTF8ToString(speed), UTF8ToString(fastest));
+  }
+});
+// The observers: the readout's lines (UTF-8, one a line), and for A then B
+// five numbers each: placed (0 or 1), x, y, the arrivals so far and the steady
+// tone it hears in Hz (0 before two arrivals); then the animation's frame.
+EM_JS(void, page_observers, (const char* lines, const int32_t* numbers, int count), {
+  if (Module.page.observers) {
+    Module.page.observers(UTF8ToString(lines), Array.from(HEAP32.subarray(numbers >> 2,
+                                                                          (numbers >> 2) + count)));
   }
 });
 // Resolves after ms (never when ms < 0), or at once when the page sends the
@@ -86,9 +100,17 @@ class PageSink final : public ByteSink {
   }
 };
 
+class WebHost;
+// The page's calls reach the one host of the running machine, and none once
+// it has gone: the page's buttons outlive the program.
+WebHost* current = nullptr;
+
 class WebHost final : public Host {
  public:
   explicit WebHost(const ProgramWords& words) : words_(words) {}
+  ~WebHost() override {
+    if (current == this) current = nullptr;
+  }
 
   const char* name() const override { return "web"; }
 
@@ -164,6 +186,40 @@ class WebHost final : public Host {
     return queue_.pop(event);
   }
 
+  void show_observers(const Observers& v) override {
+    std::string lines;
+    for (const std::string& line : readout_lines(v, kArrivalsShown)) lines += line + "\n";
+    std::array<int32_t, 2 * 5 + 1> numbers{};
+    for (size_t i = 0; i < v.at.size(); ++i) {
+      const Observer& o = v.at[i];
+      HeardInterval heard;
+      const bool hears = o.placed && last_interval(o, heard);
+      int32_t* n = &numbers[5 * i];
+      n[0] = o.placed ? 1 : 0;
+      n[1] = o.x;
+      n[2] = o.y;
+      n[3] = static_cast<int32_t>(std::min<size_t>(o.arrivals.size(), INT32_MAX));
+      n[4] = hears ? static_cast<int32_t>(std::lround(heard_tone_hz(heard.ratio))) : 0;
+    }
+    numbers[10] = static_cast<int32_t>(std::min<uint32_t>(v.frame, INT32_MAX));
+    page_observers(lines.c_str(), numbers.data(), static_cast<int>(numbers.size()));
+  }
+
+  // The observers' table (which 0) or the sound of observer A (1) or B (2),
+  // by the machine's own writers, as they stand now; empty for an observer
+  // not placed.
+  const std::string& observer_file(int which) {
+    file_.clear();
+    if (panel() == nullptr) return file_;
+    const Observers& v = panel()->observers();
+    if (which == 0) {
+      file_ = observer_table_csv(v);
+    } else if (which >= 1 && which <= 2 && v.at[static_cast<size_t>(which - 1)].placed) {
+      file_ = observer_sound_wav(v.at[static_cast<size_t>(which - 1)], v.frame_ns);
+    }
+    return file_;
+  }
+
   void show_line_reading(bool reading) override { page_line_reading(reading ? 1 : 0); }
 
   bool records_input() const override { return true; }
@@ -218,6 +274,8 @@ class WebHost final : public Host {
     return recording_ ? static_cast<double>(machine_ns() - record_ns_) / 1e9 : 0;
   }
 
+  const char* observer_bytes() const { return file_.data(); }
+
   void queue(const InputEvent& e) { queue_.push(e); }
   FrontPanel* front_panel() const { return panel(); }
 
@@ -259,6 +317,9 @@ class WebHost final : public Host {
     last_yield_ms_ = emscripten_get_now();
   }
 
+  // The readout shows each observer's last arrivals, as the window's band does.
+  static constexpr size_t kArrivalsShown = 3;
+
   // ImageData's bytes red, green, blue, alpha.
   PresentConverter converter_{kRgbaBytes};
   std::vector<uint32_t> rgba_;
@@ -275,10 +336,8 @@ class WebHost final : public Host {
   uint64_t record_ns_ = 0;
   PageSink page_sink_;
   GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
+  std::string file_;      // the observers' file last asked for
 };
-
-// The page's calls reach the one host of the running machine.
-WebHost* current = nullptr;
 
 void queue(const InputEvent& e) {
   if (current != nullptr) current->queue(e);
@@ -380,6 +439,31 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_record_stop() {
 // The machine's time since the recording began.
 EMSCRIPTEN_KEEPALIVE double sorgenti_record_seconds() {
   return platform::current != nullptr ? platform::current->machine_seconds() : 0;
+}
+
+// An observer placed at a screen pixel (the nearer of two moved there; outside
+// the drawing panel, nothing), or all of them removed.
+EMSCRIPTEN_KEEPALIVE void sorgenti_place_observer(int x, int y) {
+  if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
+    platform::current->front_panel()->place_observer(platform::clamp16(x), platform::clamp16(y));
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE void sorgenti_remove_observers() {
+  if (platform::current != nullptr && platform::current->front_panel() != nullptr) {
+    platform::current->front_panel()->remove_observers();
+  }
+}
+
+// The observers' file which (0 the table, 1 and 2 the sounds of A and B):
+// its size, its bytes at sorgenti_observer_bytes until the next call.
+EMSCRIPTEN_KEEPALIVE unsigned sorgenti_observer_file(int which) {
+  if (platform::current == nullptr) return 0;
+  return static_cast<unsigned>(platform::current->observer_file(which).size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* sorgenti_observer_bytes() {
+  return platform::current != nullptr ? platform::current->observer_bytes() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE void sorgenti_speed_step(int doublings) {
