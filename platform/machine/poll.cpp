@@ -11,6 +11,7 @@
 #include "platform/machine/input.h"
 #include "platform/machine/observers.h"
 #include "platform/machine/power.h"
+#include "platform/machine/program_state.h"
 #include "platform/machine/signals.h"
 
 namespace platform {
@@ -30,6 +31,8 @@ struct Poll {
   bool pointer_visible = false;
   bool line_reading = false;
   uint32_t observers_shown = 0;
+  uint32_t values_shown = 0;  // program_values_changes() as last shown
+  bool script_playing = false;
 };
 
 Poll poll_;
@@ -61,7 +64,15 @@ void update_host(Host& h) {
   }
   if (observers().changes != poll_.observers_shown) {
     poll_.observers_shown = observers().changes;
+    poll_.values_shown = program_values_changes();
     h.show_observers(observers());
+  }
+  if (program_values_changes() != poll_.values_shown || script_playing() != poll_.script_playing) {
+    poll_.values_shown = program_values_changes();
+    poll_.script_playing = script_playing();
+    ProgramState state = program_values();
+    state.script_playing = poll_.script_playing;
+    h.show_program_state(state);
   }
 }
 
@@ -173,6 +184,7 @@ void idle_poll(Host& h) {
 void poll_power_on() {
   poll_ = Poll{};
   poll_.observers_shown = observers().changes;
+  poll_.values_shown = program_values_changes();
   // The refreshes fall at the same moments of every run, whatever the host's
   // clock read at power-on.
   poll_.origin = poll_.next_present = emulated_ns();
