@@ -180,8 +180,9 @@ class Host {
   // animation drawn while one is placed (new arrivals are at the end of each
   // observer's list). A host shows them beside the picture, never inside it.
   virtual void show_observers(const Observers&) {}
-  // The program took new values, or the script the machine plays began or
-  // ended. A host that links to what is on the screen shows it.
+  // The program took new values, the script the machine plays began or
+  // ended, or an observer was placed, moved or removed (panel()->observers()):
+  // a host that links to what is on the screen shows it.
   virtual void show_program_state(const ProgramState&) {}
   // The program began or ended reading a typed line: a touch screen may bring
   // up its keyboard.

@@ -1,6 +1,7 @@
 #include "platform/machine/poll.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/device/keyboard.h"
 #include "platform/device/mouse_driver.h"
@@ -22,6 +23,16 @@ namespace {
 // next one. So this many idle polls after an event wait one step only.
 constexpr int kLooksAfterInput = 8;
 
+// Where the observers stand: a link to the screen carries them.
+struct ObserverPlace {
+  bool placed = false;
+  int16_t x = 0, y = 0;
+  bool operator!=(const ObserverPlace& o) const {
+    return placed != o.placed || x != o.x || y != o.y;
+  }
+};
+using ObserverPlaces = std::array<ObserverPlace, 2>;
+
 struct Poll {
   uint64_t origin = 0;  // the machine's time at power-on: the refreshes count from it
   uint64_t frames = 0;
@@ -33,6 +44,7 @@ struct Poll {
   uint32_t observers_shown = 0;
   uint32_t values_shown = 0;  // program_values_changes() as last shown
   bool script_playing = false;
+  ObserverPlaces observer_places{};  // as last shown with the program's state
 };
 
 Poll poll_;
@@ -47,6 +59,15 @@ void present_if_due(Host& h) {
   s.clear_dirty();
   ++poll_.frames;
   poll_.next_present = poll_.origin + ((now - poll_.origin) / kRefreshNs + 1) * kRefreshNs;
+}
+
+ObserverPlaces observer_places() {
+  ObserverPlaces places;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Observer& o = observers().at[i];
+    if (o.placed) places[i] = {true, o.x, o.y};
+  }
+  return places;
 }
 
 // What the program shows of itself besides the screen: the pointer, and
@@ -67,9 +88,12 @@ void update_host(Host& h) {
     poll_.values_shown = program_values_changes();
     h.show_observers(observers());
   }
-  if (program_values_changes() != poll_.values_shown || script_playing() != poll_.script_playing) {
+  const ObserverPlaces places = observer_places();
+  if (program_values_changes() != poll_.values_shown || script_playing() != poll_.script_playing ||
+      places[0] != poll_.observer_places[0] || places[1] != poll_.observer_places[1]) {
     poll_.values_shown = program_values_changes();
     poll_.script_playing = script_playing();
+    poll_.observer_places = places;
     ProgramState state = program_values();
     state.script_playing = poll_.script_playing;
     h.show_program_state(state);
