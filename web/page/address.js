@@ -3,10 +3,10 @@
 // the machine; anything else, and any key it does not know, is said on the
 // page and the program starts as usual. The machine answers, before the
 // program starts, which lessons it holds and whether a lesson or values would
-// start, by the checks it makes of them itself. The address field shows the
-// link to the page as it is.
+// start, by the checks it makes of them itself. The link to what is on the
+// screen starts from what the address asked for (page/link.js).
 /* exported readAddress */
-/* global query */
+/* global query, screenLink */
 
 // The machine's lessons, in their teaching order, as links of the page by
 // their Italian names.
@@ -46,8 +46,7 @@ function speedRefused(m, given) {
 const ADDRESS_KEYS = ['lezione', 'valori', 'scala', 'speed'];
 
 // The settings the address asks for, and what is wrong with it, in words for
-// the page; the machine's own line about it goes to the console. lessonLink:
-// the page's address with the lesson asked for by its Italian name.
+// the page; the machine's own line about it goes to the console.
 function readAddress(m) {
   const lessons = listLessons(m);
   const check = (name, given) => {
@@ -57,7 +56,7 @@ function readAddress(m) {
   };
   const asked = {};
   const problems = [];
-  let lessonLink = null;
+  const link = { lesson: '', values: '', settings: [] };
   const unknown = [...query.keys()].filter((key) => !ADDRESS_KEYS.includes(key));
   for (const key of new Set(unknown)) {
     const value = query.get(key);
@@ -75,6 +74,7 @@ function readAddress(m) {
                     'a 64, oppure 0 per la massima (1 la normale, 2 il doppio).');
     } else if (speed !== '') {
       asked.SORGENTI_SPEED = speed;
+      link.settings.push(`speed=${encodeURIComponent(speed)}`);
     }
   }
   if (query.has('lezione')) {
@@ -82,11 +82,7 @@ function readAddress(m) {
     if (check('sorgenti_check_lesson', name)) {
       asked.SORGENTI_LESSON = name;
       const lesson = lessons.find((l) => [l.name, l.italian].includes(name.toLowerCase()));
-      if (lesson) {
-        const link = new URL(location.href);
-        link.searchParams.set('lezione', lesson.italian);
-        lessonLink = link.href;
-      }
+      link.lesson = lesson ? lesson.italian : encodeURIComponent(name);
     } else {
       problems.push(`Nessuna lezione si chiama «${name}» ` +
                     `(${lessons.map((l) => l.italian).join(', ')}).`);
@@ -98,15 +94,13 @@ function readAddress(m) {
       problems.push('Una lezione e dei valori insieme: si gioca la lezione, senza i valori.');
     } else if (check('sorgenti_check_values', values)) {
       asked.SORGENTI_VALUES = values;
+      link.values = values.replace(/[^-0-9.,;]/g, '');
     } else {
       problems.push(`«${values}» non sono quattro valori: servono quattro numeri separati da ` +
                     'punto e virgola, per esempio ?valori=1;0;1;2 oppure ?valori=0,5;0;1;2.');
     }
   }
-  if (lessonLink) address.value = lessonLink;
+  if (query.get('scala') === 'intera') link.settings.unshift('scala=intera');
+  screenLink.given(link);
   return { asked, problems };
 }
-
-const address = document.getElementById('indirizzo');
-address.value = location.href;
-address.addEventListener('focus', () => address.select());
