@@ -214,7 +214,7 @@ try {
     const listed = await t.page.$$eval('#lezioni ul a',
                                        (as) => as.map((a) => a.getAttribute('href')));
     check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
-          '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
+          '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione ?lezione=due_osservatori',
           `the list links the lessons by their Italian names (${listed.join(' ')})`);
     await t.page.waitForTimeout(3000);  // the lesson has run out
     check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null,
