@@ -119,15 +119,20 @@ try {
       await t.close();
     }
     {
-      // A lesson opened on the page, placing an observer: its values and the
-      // observer while it plays.
+      // A lesson opened on the page, placing two observers and then removing
+      // them: its values, and the observers while they stand.
       const text = ['wait 300', `move ${NUOVA_ONDA.join(' ')}`, 'press left', 'wait 50',
                     'release left', 'type 1.5\\n0\\n1\\n2\\n', 'observer 200 294',
-                    'wait 60000', ''].join('\n');
+                    'observer 30 294', 'wait 3000', 'observer off', 'wait 60000', ''].join('\n');
       const t = await open(base, { lesson: { name: 'mia.script', text } });
-      const link = await t.linkBecomes(`${prefix}?valori=1.5;0;1;2&osservatore=200,294`);
-      check(link === `${prefix}?valori=1.5;0;1;2&osservatore=200,294`,
-            `${where}: a lesson opened on the page, with its observer (${link})`);
+      const both = `${prefix}?valori=1.5;0;1;2&osservatore=200,294;30,294`;
+      let link = await t.linkBecomes(both);
+      check(link === both, `${where}: a lesson opened on the page, with its observers (${link})`);
+      link = await t.linkBecomes(`${prefix}?valori=1.5;0;1;2`);
+      check(link === `${prefix}?valori=1.5;0;1;2`,
+            `${where}: the observers removed, the link without them (${link})`);
+      await t.page.click('#copia');
+      check(await t.page.textContent('#copia') === 'Copiato', `${where}: Copia copies it`);
       await t.close();
     }
   }
