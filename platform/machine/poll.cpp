@@ -85,7 +85,6 @@ void update_host(Host& h) {
   }
   if (observers().changes != poll_.observers_shown) {
     poll_.observers_shown = observers().changes;
-    poll_.values_shown = program_values_changes();
     h.show_observers(observers());
   }
   const ObserverPlaces places = observer_places();

@@ -16,6 +16,7 @@
 #include "platform/api/values.h"
 #include "platform/host.h"
 #include "platform/machine/clock.h"
+#include "platform/machine/observers.h"
 #include "platform/machine/poll.h"
 #include "platform/machine/power.h"
 #include "platform/machine/scripts/script.h"
@@ -103,6 +104,22 @@ TEST_F(ValuesShownTest, TheReportTakesNoTimeAndWaitsForThePoll) {
   script("wait 1000");
   ASSERT_TRUE(run([] { delay(1); }));
   EXPECT_EQ(values_seen(), (std::vector<Values>{{1, 2, 3, 4}}));
+}
+
+// Placing an observer shows the state again; values taken in the poll where
+// the observers' view also changes are shown all the same.
+TEST_F(ValuesShownTest, AnObserverPlacedIsShownAndValuesBesideTheObserversChange) {
+  platform::set_observer_area(fatti.drawing_top_left, fatti.drawing_bottom_right);
+  platform::observers_place(200, 294);
+  script("wait 1000");
+  ASSERT_TRUE(run([] { delay(1); }));
+  ASSERT_EQ(host_->states.size(), 1u);
+  EXPECT_FALSE(host_->states[0].values_shown);
+
+  platform::observers_animation_begins();  // the observers' view changes
+  platform::values_shown(1, 0, 1, 2);
+  ASSERT_TRUE(run([] { delay(1); }));
+  EXPECT_EQ(values_seen(), (std::vector<Values>{{1, 0, 1, 2}}));
 }
 
 // In a window the machine goes on once a script's lines run out: the hosts
