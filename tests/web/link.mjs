@@ -132,7 +132,9 @@ try {
       check(link === `${prefix}?valori=1.5;0;1;2`,
             `${where}: the observers removed, the link without them (${link})`);
       await t.page.click('#copia');
-      check(await t.page.textContent('#copia') === 'Copiato', `${where}: Copia copies it`);
+      check(await t.page.waitForFunction(() => document.getElementById('copia').textContent ===
+                                         'Copiato', null, { timeout: 3000 })
+        .then(() => true, () => false), `${where}: Copia copies it`);
       await t.close();
     }
   }

@@ -51,14 +51,15 @@ const screenLink = (() => {
       copy.textContent = 'Copiato';
       setTimeout(() => { copy.textContent = 'Copia'; }, 1500);
     };
-    // The clipboard's own call needs a secure page (https, localhost); the
-    // selection's copy works also from disk.
+    // The clipboard's own call needs a secure served page (https, localhost),
+    // and from disk may wait for a permission that never comes; the
+    // selection's copy works everywhere.
     const byHand = () => {
       field.focus();
       field.select();
       if (document.execCommand('copy')) done();
     };
-    if (navigator.clipboard && window.isSecureContext) {
+    if (!fromDisk && navigator.clipboard && window.isSecureContext) {
       navigator.clipboard.writeText(field.value).then(done, byHand);
     } else {
       byHand();
