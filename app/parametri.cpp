@@ -7,6 +7,7 @@
 #include "mouse/mouse.h"
 #include "platform/api/console.h"
 #include "platform/api/graphics.h"
+#include "platform/api/values.h"
 
 const parametro parametri[numero_parametri] = {
     {&velox_s, 10.0f, "Velocità della sorgente (Pixel/Secondo): ", "S: Velocità = ", 4},
@@ -27,7 +28,10 @@ void leggi(const parametro& p) {
 
 }  // namespace
 
+// The summary is what the program now holds: the platform is told, for the
+// hosts' link to what is on the screen.
 void scrivi_onda() {
+  platform::values_shown(velox_s, accel_s, tempo, velox_o);
   barra(140, 40, 460, 100);
   int riga = 0;
   for (const parametro& p : parametri) {

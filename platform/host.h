@@ -5,6 +5,7 @@
 // played and the log of the input) live in the machine and the devices.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,18 @@ struct PanelState {
   bool paused = false;
   double speed = 1;            // 0: as fast as possible
   bool speed_changed = false;  // the speed was just changed: worth a moment's notice
+};
+
+// What the program holds, as it last showed it, and whether the machine plays
+// a script: a host's link to what is on the screen (the page's address).
+struct ProgramState {
+  bool values_shown = false;  // the program has taken values since power-on
+  // The source's speed and acceleration, the time between two emissions and
+  // the wave's speed, in the order the program asks for them.
+  std::array<float, 4> values{};
+  // A lesson, values or a script the machine plays, until its last line is
+  // carried out or the user takes the machine over.
+  bool script_playing = false;
 };
 
 // A file that a replayed script asks for: a screenshot of the picture last
@@ -172,6 +185,10 @@ class Host {
   // animation drawn while one is placed (new arrivals are at the end of each
   // observer's list). A host shows them beside the picture, never inside it.
   virtual void show_observers(const Observers&) {}
+  // The program took new values, the script the machine plays began or
+  // ended, or an observer was placed, moved or removed (panel()->observers()):
+  // a host that links to what is on the screen shows it.
+  virtual void show_program_state(const ProgramState&) {}
   // The program began or ended reading a typed line: a touch screen may bring
   // up its keyboard.
   virtual void show_line_reading(bool /*reading*/) {}

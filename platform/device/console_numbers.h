@@ -1,5 +1,6 @@
-// Numbers on the console: the default format of floats written to it, and a
-// float read from a typed line the way a C++ stream reads one.
+// Numbers on the console: the default format of floats written to it, a float
+// read from a typed line the way a C++ stream reads one, and the shortest text
+// to type for a float.
 #pragma once
 
 #include <string>
@@ -25,5 +26,11 @@ std::string console_float_text(double value, int decimals = 6);
 // correctly rounded to float; beyond the float range it is the largest float of
 // that sign.
 bool read_float(std::string_view line, float& value);
+
+// The shortest plain decimal (an optional minus, digits, optionally a point and
+// more digits: never an exponent) that read_float reads back as exactly value,
+// of either sign of zero; of several that short, the nearest to value. Empty
+// for infinity and NaN, which no decimal reads back as.
+std::string shortest_float_text(float value);
 
 }  // namespace platform

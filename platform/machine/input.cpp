@@ -38,6 +38,10 @@ void play_script(const Script& script, uint64_t now_ns, uint64_t frames, bool qu
   input_.player.emplace(script, now_ns, frames, quit_at_last_line);
 }
 
+bool script_playing() {
+  return input_.player && !input_.player->finished();
+}
+
 bool next_input(Host& host, uint64_t now_ns, uint64_t frames, InputEvent& event) {
   if (host.next_event(event)) {
     read_users_comma_as_point(event);

@@ -21,6 +21,8 @@ void input_power_on(uint64_t now_ns, double speed, bool logged);
 void play_script(const Script& script, uint64_t now_ns, uint64_t frames,
                  bool quit_at_last_line = true);
 
+// A script is playing: it has lines left and the user has not taken over.
+bool script_playing();
 // The next event for the program, if any: the user's first, then the script's
 // (whose file commands go to the host). A press or a key of the user ends a
 // demonstration that hands over. A comma the user types while the program

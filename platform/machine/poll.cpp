@@ -1,6 +1,7 @@
 #include "platform/machine/poll.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/device/keyboard.h"
 #include "platform/device/mouse_driver.h"
@@ -11,6 +12,7 @@
 #include "platform/machine/input.h"
 #include "platform/machine/observers.h"
 #include "platform/machine/power.h"
+#include "platform/machine/program_state.h"
 #include "platform/machine/signals.h"
 
 namespace platform {
@@ -20,6 +22,16 @@ namespace {
 // event, the reads that follow must see it before the host sleeps until its
 // next one. So this many idle polls after an event wait one step only.
 constexpr int kLooksAfterInput = 8;
+
+// Where the observers stand: a link to the screen carries them.
+struct ObserverPlace {
+  bool placed = false;
+  int16_t x = 0, y = 0;
+  bool operator!=(const ObserverPlace& o) const {
+    return placed != o.placed || x != o.x || y != o.y;
+  }
+};
+using ObserverPlaces = std::array<ObserverPlace, 2>;
 
 struct Poll {
   uint64_t origin = 0;  // the machine's time at power-on: the refreshes count from it
@@ -31,6 +43,9 @@ struct Poll {
   bool pointer_visible = false;
   bool line_reading = false;
   uint32_t observers_shown = 0;
+  uint32_t values_shown = 0;  // program_values_changes() as last shown
+  bool script_playing = false;
+  ObserverPlaces observer_places{};  // as last shown with the program's state
 };
 
 Poll poll_;
@@ -52,6 +67,15 @@ void present_if_due(Host& h) {
   poll_.next_present = refresh_after(now);
 }
 
+ObserverPlaces observer_places() {
+  ObserverPlaces places;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const Observer& o = observers().at[i];
+    if (o.placed) places[i] = {true, o.x, o.y};
+  }
+  return places;
+}
+
 // What the program shows of itself besides the screen: the pointer, and
 // whether it reads a typed line.
 void update_host(Host& h) {
@@ -68,6 +92,16 @@ void update_host(Host& h) {
   if (observers().changes != poll_.observers_shown) {
     poll_.observers_shown = observers().changes;
     h.show_observers(observers());
+  }
+  const ObserverPlaces places = observer_places();
+  if (program_values_changes() != poll_.values_shown || script_playing() != poll_.script_playing ||
+      places[0] != poll_.observer_places[0] || places[1] != poll_.observer_places[1]) {
+    poll_.values_shown = program_values_changes();
+    poll_.script_playing = script_playing();
+    poll_.observer_places = places;
+    ProgramState state = program_values();
+    state.script_playing = poll_.script_playing;
+    h.show_program_state(state);
   }
 }
 
@@ -214,6 +248,7 @@ void idle_poll(Host& h) {
 void poll_power_on() {
   poll_ = Poll{};
   poll_.observers_shown = observers().changes;
+  poll_.values_shown = program_values_changes();
   // The refreshes fall at the same moments of every run, whatever the host's
   // clock read at power-on.
   poll_.origin = poll_.next_present = emulated_ns();

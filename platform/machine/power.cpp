@@ -9,6 +9,7 @@
 #include "platform/machine/input.h"
 #include "platform/machine/observers.h"
 #include "platform/machine/poll.h"
+#include "platform/machine/program_state.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,7 @@ void power_on(std::unique_ptr<Host> h, double speed, uint64_t pixels_per_refresh
   input_power_on(emulated_ns(), platform::speed(),
                  machine_.host != nullptr && machine_.host->records_input());
   observers_power_on();
+  program_state_power_on();
   poll_power_on();
   front_panel().power_on(machine_.host.get());
   if (machine_.host) machine_.host->connect(front_panel());

@@ -203,17 +203,18 @@ try {
   {
     const t = await open(`${single}?lezione=at_rest`);
     const start = await t.screen();
+    // While the lesson plays (page/link.js: once it has run out, its values).
+    const link = await t.page.inputValue('#indirizzo');
+    check(link.endsWith('?lezione=sorgente_ferma'),
+          `the page shows its link, by the lesson's Italian name (${link})`);
     await t.page.waitForTimeout(2500);
     const running = await t.screen();
     check(lit(running) > 200 && differences(running, start) > 0,
           '?lezione=at_rest plays the lesson by itself');
-    const link = await t.page.inputValue('#indirizzo');
-    check(link.endsWith('?lezione=sorgente_ferma'),
-          `the page shows its link, by the lesson's Italian name (${link})`);
     const listed = await t.page.$$eval('#lezioni ul a',
                                        (as) => as.map((a) => a.getAttribute('href')));
     check(listed.join(' ') === '?lezione=sorgente_ferma ?lezione=piu_lenta_dell_onda ' +
-          '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione',
+          '?lezione=piu_veloce_dell_onda ?lezione=in_accelerazione ?lezione=due_osservatori',
           `the list links the lessons by their Italian names (${listed.join(' ')})`);
     await t.page.waitForTimeout(3000);  // the lesson has run out, and holds at its pause
     check(await t.page.evaluate(() => window.sorgenti.exitStatus) === null &&

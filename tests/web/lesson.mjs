@@ -132,8 +132,9 @@ const browser = await launchChromium();
 const { check, failed } = checker();
 
 try {
-  // Large enough for the screen at scale 2, so the mapping of the pointer
-  // through the page's scaling is part of the test.
+  // Large enough for the screen at more than scale 2, between whole scales,
+  // so the mapping of the pointer through the page's scaling is part of the
+  // test.
   const context = await browser.newContext({ viewport: { width: 1500, height: 1150 } });
   const requested = url.startsWith('file:') ? await blockNetwork(context) : [];
   const page = await openProgram(context, url);
@@ -143,7 +144,8 @@ try {
   const canvas = page.locator('#video');
   const box = await canvas.boundingBox();
   const scale = box.width / WIDTH;
-  check(scale === 2 && box.height === HEIGHT * 2, `the screen is shown at scale 2 (${scale})`);
+  check(scale > 2 && Math.abs(box.height - box.width * 3 / 4) <= 1,
+        `the screen is shown at 4:3 beyond scale 2 (${scale})`);
   const at = (x, y) => [box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale];
 
   const screen = async () => Buffer.from(await page.evaluate(() => {

@@ -1,14 +1,12 @@
 // What the address asks for: ?lezione=NAME plays a lesson, ?valori=V;A;T;O
 // enters four values and starts the animation, ?speed=N and ?scala=intera set
 // the machine; anything else, and any key it does not know, is said on the
-// page and the program starts as usual (?osservatore=X,Y;X,Y is checked and
-// placed once the program's screen opens, page/observers.js). The machine
-// answers, before the program starts, which lessons it holds and whether a
-// lesson or values would start, by the checks it makes of them itself. The
-// address field shows the link to the page as it is, with the observers
-// placed now.
-/* exported readAddress, linkWithObservers */
-/* global query */
+// page and the program starts as usual. The machine answers, before the
+// program starts, which lessons it holds and whether a lesson or values would
+// start, by the checks it makes of them itself. The link to what is on the
+// screen starts from what the address asked for (page/link.js).
+/* exported readAddress */
+/* global query, screenLink */
 
 // The machine's lessons, in their teaching order, as links of the page by
 // their Italian names.
@@ -48,8 +46,7 @@ function speedRefused(m, given) {
 const ADDRESS_KEYS = ['lezione', 'valori', 'scala', 'speed', 'osservatore'];
 
 // The settings the address asks for, and what is wrong with it, in words for
-// the page; the machine's own line about it goes to the console. lessonLink:
-// the page's address with the lesson asked for by its Italian name.
+// the page; the machine's own line about it goes to the console.
 function readAddress(m) {
   const lessons = listLessons(m);
   const check = (name, given) => {
@@ -59,7 +56,7 @@ function readAddress(m) {
   };
   const asked = {};
   const problems = [];
-  let lessonLink = null;
+  const link = { lesson: '', values: '', settings: [] };
   const unknown = [...query.keys()].filter((key) => !ADDRESS_KEYS.includes(key));
   for (const key of new Set(unknown)) {
     const value = query.get(key);
@@ -77,6 +74,7 @@ function readAddress(m) {
                     'a 64, oppure 0 per la massima (1 la normale, 2 il doppio).');
     } else if (speed !== '') {
       asked.SORGENTI_SPEED = speed;
+      link.settings.push(`speed=${encodeURIComponent(speed)}`);
     }
   }
   if (query.has('lezione')) {
@@ -84,11 +82,7 @@ function readAddress(m) {
     if (check('sorgenti_check_lesson', name)) {
       asked.SORGENTI_LESSON = name;
       const lesson = lessons.find((l) => [l.name, l.italian].includes(name.toLowerCase()));
-      if (lesson) {
-        const link = new URL(location.href);
-        link.searchParams.set('lezione', lesson.italian);
-        lessonLink = link.href;
-      }
+      link.lesson = lesson ? lesson.italian : encodeURIComponent(name);
     } else {
       problems.push(`Nessuna lezione si chiama «${name}» ` +
                     `(${lessons.map((l) => l.italian).join(', ')}).`);
@@ -100,27 +94,13 @@ function readAddress(m) {
       problems.push('Una lezione e dei valori insieme: si gioca la lezione, senza i valori.');
     } else if (check('sorgenti_check_values', values)) {
       asked.SORGENTI_VALUES = values;
+      link.values = values.replace(/[^-0-9.,;]/g, '');
     } else {
       problems.push(`«${values}» non sono quattro valori: servono quattro numeri separati da ` +
                     'punto e virgola, per esempio ?valori=1;0;1;2 oppure ?valori=0,5;0;1;2.');
     }
   }
-  if (lessonLink) address.value = lessonLink;
+  if (query.get('scala') === 'intera') link.settings.unshift('scala=intera');
+  screenLink.given(link);
   return { asked, problems };
 }
-
-// The link with the observers where they stand now (none: without them), the
-// points written X,Y;X,Y as the address takes them.
-function linkWithObservers(points) {
-  const link = new URL(address.value);
-  // The other keys stay as they were written.
-  const kept = link.search.slice(1).split('&')
-    .filter((part) => part !== '' && part.split('=')[0] !== 'osservatore');
-  if (points.length) kept.push(`osservatore=${points.map((p) => `${p.x},${p.y}`).join(';')}`);
-  link.search = kept.length ? `?${kept.join('&')}` : '';
-  address.value = link.href;
-}
-
-const address = document.getElementById('indirizzo');
-address.value = location.href;
-address.addEventListener('focus', () => address.select());

@@ -1,18 +1,54 @@
 // The screen. In full screen it fills the screen as far as 4:3 allows (the
 // browser's nearest-neighbour scaling spreads the pixels), or at a whole scale
-// with ?scala=intera; on the page, the largest whole scale that fits beside
-// the lessons and the observers, and scaled down when even scale 1 is too wide. And the
-// teachers' guide, which comes into the page once the program has started.
+// with ?scala=intera. On the page, the same: the largest 4:3 picture that fits
+// the window beside the controls and the lessons, or above them where that
+// gives a larger one (a narrow or portrait window), on whole device pixels so
+// that each of the program's pixels spreads over n or n + 1 of them; at a
+// whole scale with ?scala=intera, and scaled down when even scale 1 is too
+// wide. And the teachers' guide, which comes into the page once the program
+// has started.
 /* exported fit, showGuide */
 /* global WIDTH, HEIGHT, canvas, box, query */
 
 const wholeOnly = query.get('scala') === 'intera';
-// Beside the picture: the lessons and the observers, at least this wide, and
-// wider into what the picture leaves of the row, for the readout's lines.
-const sidePanel = document.getElementById('lato');
-const column = document.getElementById('colonna');
-const SIDE_LEAST = 180;
-const SIDE_MOST = 340;
+const bench = document.getElementById('banco');
+const controls = document.getElementById('comandi');
+// The narrowest column beside the picture that holds the controls and the
+// lessons' names; the gaps of #banco and the page's padding.
+const SIDE_WIDTH = 230;
+const GAP = 16;
+const PADDING = 8;
+
+// The largest picture within width × height: CSS pixels on whole device pixels.
+function largest(width, height) {
+  const ratio = window.devicePixelRatio || 1;
+  if (wholeOnly) {
+    const k = Math.floor(Math.min(width / WIDTH, height / HEIGHT));
+    return { w: WIDTH * k, h: HEIGHT * k };
+  }
+  const h = Math.max(0, Math.floor(Math.min(height, width * 3 / 4) * ratio));
+  return { w: Math.floor(h * 4 / 3) / ratio, h: h / ratio };
+}
+
+// The picture's size on the page, and whether the controls go under it.
+function onPage() {
+  const width = document.documentElement.clientWidth - 2 * PADDING;
+  // The title above, the status line below, the page's gaps and padding.
+  const around = ['h1', '#stato'].reduce(
+    (sum, q) => sum + document.querySelector(q).offsetHeight, 0) + 2 * 8 + 2 * PADDING;
+  const height = window.innerHeight - around;
+  bench.classList.add('sotto');
+  const under = largest(width, height - controls.offsetHeight - 8);
+  const beside = largest(width - SIDE_WIDTH - GAP, height);
+  const isUnder = under.h > beside.h;
+  bench.classList.toggle('sotto', isUnder);
+  const chosen = isUnder ? under : beside;
+  if (chosen.h > 0) return chosen;
+  // Not even scale 1 fits a whole scale: 640 wide, or scaled down to the width.
+  if (width >= WIDTH) return { w: WIDTH, h: HEIGHT };
+  const w = Math.max(1, Math.floor(width));
+  return { w, h: Math.floor(w * 3 / 4) };
+}
 
 function fit() {
   let w, h;
@@ -27,30 +63,10 @@ function fit() {
       w = Math.floor(h * 4 / 3);
     }
   } else {
-    const width = document.documentElement.clientWidth - 16;
-    const around = ['h1', '#comandi', '#stato']
-      .reduce((sum, q) => sum + document.querySelector(q).offsetHeight, 0) + 16 + 3 * 8 + 6;
-    const height = window.innerHeight - around;
-    const beside = width - SIDE_LEAST - 16;
-    const k = Math.floor(Math.min(beside / WIDTH, height / HEIGHT));
-    if (k >= 1) {
-      w = WIDTH * k;
-      h = HEIGHT * k;
-    } else if (width >= WIDTH) {
-      w = WIDTH;
-      h = HEIGHT;
-    } else {
-      w = Math.max(1, Math.floor(width));
-      h = Math.floor(w * 3 / 4);
-    }
+    ({ w, h } = onPage());
   }
   canvas.style.width = `${w}px`;
   canvas.style.height = `${h}px`;
-  if (document.fullscreenElement !== box) {
-    sidePanel.style.width = `${SIDE_LEAST}px`;
-    const left = document.documentElement.clientWidth - 16 - column.offsetWidth - 16;
-    sidePanel.style.width = `${Math.min(Math.max(left, SIDE_LEAST), SIDE_MOST)}px`;
-  }
   // On whole device pixels: centred between them, the picture is resampled by
   // the compositor at every frame, and smeared.
   canvas.style.left = canvas.style.top = '0px';

@@ -11,7 +11,7 @@
 // own writers make.
 /* exported observers */
 /* global WIDTH, HEIGHT, canvas, box, call, machine, page, recording, pageRecording, status,
-   query, resumeAudio, heardTone, heardClick, linkWithObservers */
+   query, resumeAudio, heardTone, heardClick */
 
 const NAMES = ['A', 'B'];
 const HOLD_TO_REMOVE_MS = 1000;
@@ -295,7 +295,6 @@ page.observers = (text, numbers) => {
   if (moved) {
     drawMarks();
     dataButton.disabled = !placed.some(Boolean);
-    linkWithObservers(placed.filter(Boolean));
   }
 };
 

@@ -11,7 +11,9 @@
 // up its keyboard. The observers are placed and removed by the page through the
 // front panel; what they heard reaches the page as the readout's lines, their
 // places and the tones they hear (page/observers.js), and their table and
-// sounds as the files the machine's own writers make.
+// sounds as the files the machine's own writers make. Whenever the program's
+// values, the script played or the observers' places change, the page is
+// told, for its link to the screen.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/console_numbers.h"
 #include "platform/device/key_names.h"
 #include "platform/hosts/shared/gif_recorder.h"
 #include "platform/hosts/shared/input_queue.h"
@@ -42,6 +45,14 @@ EM_JS(void, page_tone, (unsigned hz), { Module.page.tone(hz >>> 0); });
 EM_JS(void, page_paused, (int paused), { Module.page.paused(paused !== 0); });
 EM_JS(void, page_speed, (double speed), { Module.page.speed(speed); });
 EM_JS(void, page_line_reading, (int reading), { Module.page.lineReading(reading !== 0); });
+// What the page's link to the screen carries: the program's four values as
+// the shortest decimals that read back the same ("V;A;T;O", empty before any),
+// whether a script plays, and the observers' places ("X,Y;X,Y", empty: none).
+EM_JS(void, page_program_state, (const char* values, int playing, const char* observers), {
+  if (Module.page.programState) {
+    Module.page.programState(UTF8ToString(values), playing !== 0, UTF8ToString(observers));
+  }
+});
 // The user's recording (web/recording.js): each finished chunk of the GIF,
 // which the page keeps outside the module's memory; its end; and the script
 // that replays the run.
@@ -237,6 +248,20 @@ class WebHost final : public Host {
     if (state.paused != paused_) page_paused(state.paused ? 1 : 0);
     paused_ = state.paused;
     if (state.speed_changed) page_speed(state.speed);
+  }
+
+  void show_program_state(const ProgramState& state) override {
+    std::string values;
+    for (size_t i = 0; state.values_shown && i < state.values.size(); ++i) {
+      values += (i > 0 ? ";" : "") + shortest_float_text(state.values[i]);
+    }
+    std::string places;
+    for (size_t i = 0; panel() != nullptr && i < panel()->observers().at.size(); ++i) {
+      const Observer& o = panel()->observers().at[i];
+      if (!o.placed) continue;
+      places += (places.empty() ? "" : ";") + std::to_string(o.x) + "," + std::to_string(o.y);
+    }
+    page_program_state(values.c_str(), state.script_playing ? 1 : 0, places.c_str());
   }
 
   // F10 in the page: a recording of gif_name asked to start, with the picture
