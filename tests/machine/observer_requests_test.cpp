@@ -51,13 +51,28 @@ class PanelHost final : public platform::Host {
   uint64_t now_ = 0;
 };
 
-TEST(ObserverRequests, CarriedOutAtThePollsNotedAndNeverTheProgramsInput) {
-  auto owned = std::make_unique<PanelHost>();
-  PanelHost& host = *owned;
-  platform::power_on(std::move(owned));
-  platform::set_observer_area({24, 124}, {616, 456});
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
+// The machine on a panel host, graphics started, observers in the program's
+// drawing panel.
+class ObserverRequests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto owned = std::make_unique<PanelHost>();
+    host_ = owned.get();
+    platform::power_on(std::move(owned));
+    platform::set_observer_area({24, 124}, {616, 456});
+    int driver = GRAPHICS_DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+  }
+  void TearDown() override {
+    closegraph();
+    platform::power_down();
+  }
+
+  PanelHost* host_ = nullptr;
+};
+
+TEST_F(ObserverRequests, CarriedOutAtThePollsNotedAndNeverTheProgramsInput) {
+  PanelHost& host = *host_;
   platform::FrontPanel& panel = platform::front_panel();
 
   panel.place_observer(200, 294);
@@ -81,19 +96,12 @@ TEST(ObserverRequests, CarriedOutAtThePollsNotedAndNeverTheProgramsInput) {
   platform::Script replay;
   std::string error;
   EXPECT_TRUE(platform::parse_script(script, "r.script", replay, error)) << error;
-  closegraph();
-  platform::power_down();
 }
 
 // While paused the placements show at once, and the machine's time does not
 // move.
-TEST(ObserverRequests, PlacementsWhilePausedShowAtOnce) {
-  auto owned = std::make_unique<PanelHost>();
-  PanelHost& host = *owned;
-  platform::power_on(std::move(owned));
-  platform::set_observer_area({24, 124}, {616, 456});
-  int driver = GRAPHICS_DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
+TEST_F(ObserverRequests, PlacementsWhilePausedShowAtOnce) {
+  PanelHost& host = *host_;
   platform::FrontPanel& panel = platform::front_panel();
   delay(3);
   int step = 0;
@@ -116,8 +124,6 @@ TEST(ObserverRequests, PlacementsWhilePausedShowAtOnce) {
   delay(5);
   EXPECT_EQ(placed_while_paused, 2);
   EXPECT_EQ(host.placed, 2);
-  closegraph();
-  platform::power_down();
 }
 
 }  // namespace
