@@ -4,7 +4,7 @@
 // frame, a cost per front; and a present's conversion of the whole screen at
 // scales 1, 2 and 3, by each path this build and processor have, against a
 // plain write of the same output bytes; beside scale 1 the bytes alone that
-// every conversion moves, by 32-byte and by 8-byte loads and stores, and the
+// every conversion moves, by 32-, 16- and 8-byte loads and stores, and the
 // blit an SDL program would use for the same pixels.
 #include <benchmark/benchmark.h>
 
@@ -168,6 +168,33 @@ void BM_PresentBytesAlone(benchmark::State& state) {
 #endif
 }
 
+// The same by 16-byte loads and stores, the width of the SSSE3 path.
+#if defined(__x86_64__) || defined(__i386__)
+void move_bytes_by_sixteen(const uint8_t* indices, uint8_t* kept, uint32_t* out) {
+  const __m128i word = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  auto* o = reinterpret_cast<__m128i*>(out);
+  for (size_t i = 0; i < kScreenBytes; i += 16, o += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + i), v);
+    for (int j = 0; j < 4; ++j) _mm_storeu_si128(o + j, word);
+  }
+}
+#endif
+
+void BM_PresentBytesAlone16(benchmark::State& state) {
+#if defined(__x86_64__) || defined(__i386__)
+  const std::vector<uint8_t> indices = animation_indices();
+  std::vector<uint8_t> kept(kScreenBytes);
+  std::vector<uint32_t> picture(output_words(1));
+  for (auto _ : state) {
+    move_bytes_by_sixteen(indices.data(), kept.data(), picture.data());
+    benchmark::ClobberMemory();
+  }
+#else
+  state.SkipWithError("x86 only");
+#endif
+}
+
 // The same bytes by 8-byte loads and stores, the widest the portable
 // conversion has: the floor under its row. The values pass through a general
 // register, so that the compiler cannot widen the stores.
@@ -237,6 +264,8 @@ void register_presents() {
         ->Unit(benchmark::kMicrosecond);
     if (scale == 1) {
       benchmark::RegisterBenchmark("BM_PresentBytesAlone", BM_PresentBytesAlone)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_PresentBytesAlone16", BM_PresentBytesAlone16)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark("BM_PresentBytesAlonePortable", BM_PresentBytesAlonePortable)
           ->Unit(benchmark::kMicrosecond);
