@@ -3,12 +3,17 @@
 // whose radii wrapped near 32767 (none reaching the viewport) against the empty
 // frame, a cost per front; and a present's conversion of the whole screen at
 // scales 1, 2 and 3, by each path this build and processor have, against a
-// plain write of the same output bytes, and beside scale 1 the bytes alone that
-// every conversion moves.
+// plain write of the same output bytes; beside scale 1 the bytes alone that
+// every conversion moves, by 32-, 16- and 8-byte loads and stores, and the
+// blit an SDL program would use for the same pixels.
 #include <benchmark/benchmark.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
+
+#if SORGENTI_BENCH_SDL
+#include <SDL.h>
 #endif
 
 #include <array>
@@ -135,17 +140,24 @@ void BM_PresentWrite(benchmark::State& state) {
 }
 #endif
 
+// The screen's indices as the animation leaves them, in one block.
+std::vector<uint8_t> animation_indices() {
+  draw_animation_screen();
+  std::vector<uint8_t> indices(kScreenBytes);
+  for (int y = 0; y < platform::kScreenHeight; ++y)
+    std::memcpy(&indices[static_cast<size_t>(y) * platform::kScreenWidth],
+                platform::screen().row(y), platform::kScreenWidth);
+  return indices;
+}
+
 void BM_PresentBytesAlone(benchmark::State& state) {
 #if defined(__x86_64__) || defined(__i386__)
   if (!__builtin_cpu_supports("avx2")) {
     state.SkipWithError("no AVX2 here");
     return;
   }
-  draw_animation_screen();
-  std::vector<uint8_t> indices(kScreenBytes), kept(kScreenBytes);
-  for (int y = 0; y < platform::kScreenHeight; ++y)
-    std::memcpy(&indices[static_cast<size_t>(y) * platform::kScreenWidth],
-                platform::screen().row(y), platform::kScreenWidth);
+  const std::vector<uint8_t> indices = animation_indices();
+  std::vector<uint8_t> kept(kScreenBytes);
   std::vector<uint32_t> picture(output_words(1));
   for (auto _ : state) {
     move_bytes(indices.data(), kept.data(), picture.data());
@@ -155,6 +167,87 @@ void BM_PresentBytesAlone(benchmark::State& state) {
   state.SkipWithError("x86 only");
 #endif
 }
+
+// The same by 16-byte loads and stores, the width of the SSSE3 path.
+#if defined(__x86_64__) || defined(__i386__)
+void move_bytes_by_sixteen(const uint8_t* indices, uint8_t* kept, uint32_t* out) {
+  const __m128i word = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  auto* o = reinterpret_cast<__m128i*>(out);
+  for (size_t i = 0; i < kScreenBytes; i += 16, o += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(indices + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(kept + i), v);
+    for (int j = 0; j < 4; ++j) _mm_storeu_si128(o + j, word);
+  }
+}
+#endif
+
+void BM_PresentBytesAlone16(benchmark::State& state) {
+#if defined(__x86_64__) || defined(__i386__)
+  const std::vector<uint8_t> indices = animation_indices();
+  std::vector<uint8_t> kept(kScreenBytes);
+  std::vector<uint32_t> picture(output_words(1));
+  for (auto _ : state) {
+    move_bytes_by_sixteen(indices.data(), kept.data(), picture.data());
+    benchmark::ClobberMemory();
+  }
+#else
+  state.SkipWithError("x86 only");
+#endif
+}
+
+// The same bytes by 8-byte loads and stores, the widest the portable
+// conversion has: the floor under its row. The values pass through a general
+// register, so that the compiler cannot widen the stores.
+void move_bytes_by_eight(const uint8_t* indices, uint8_t* kept, uint32_t* out) {
+  uint64_t two = 0xff000000ff000000ull;
+  for (size_t i = 0; i < kScreenBytes; i += 8, out += 8) {
+    uint64_t v;
+    std::memcpy(&v, indices + i, sizeof v);
+    asm volatile("" : "+r"(v), "+r"(two));
+    std::memcpy(kept + i, &v, sizeof v);
+    for (size_t j = 0; j < 8; j += 2) std::memcpy(out + j, &two, sizeof two);
+  }
+}
+
+void BM_PresentBytesAlonePortable(benchmark::State& state) {
+  const std::vector<uint8_t> indices = animation_indices();
+  std::vector<uint8_t> kept(kScreenBytes);
+  std::vector<uint32_t> picture(output_words(1));
+  for (auto _ : state) {
+    move_bytes_by_eight(indices.data(), kept.data(), picture.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+#if SORGENTI_BENCH_SDL
+// What an SDL program would use for the present: the screen as an 8-bit
+// indexed surface with the palette, blitted into a 32-bit ARGB8888 surface.
+void BM_PresentSdlBlit(benchmark::State& state) {
+  const std::vector<uint8_t> indices = animation_indices();
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(
+      0, platform::kScreenWidth, platform::kScreenHeight, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(
+      0, platform::kScreenWidth, platform::kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (source == nullptr || target == nullptr) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  const auto palette = platform::screen().palette_rgb8();
+  SDL_Color colours[platform::kColours];
+  for (size_t i = 0; i < platform::kColours; ++i)
+    colours[i] = SDL_Color{palette[i].r, palette[i].g, palette[i].b, 255};
+  SDL_SetPaletteColors(source->format->palette, colours, 0, static_cast<int>(platform::kColours));
+  for (int y = 0; y < platform::kScreenHeight; ++y)
+    std::memcpy(static_cast<uint8_t*>(source->pixels) + static_cast<size_t>(y * source->pitch),
+                &indices[static_cast<size_t>(y) * platform::kScreenWidth], platform::kScreenWidth);
+  for (auto _ : state) {
+    SDL_BlitSurface(source, nullptr, target, nullptr);
+    benchmark::ClobberMemory();
+  }
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(target);
+}
+#endif
 
 // Each pair measured one after the other, so that a noisy moment of the
 // machine falls on both alike.
@@ -169,9 +262,18 @@ void register_presents() {
     benchmark::RegisterBenchmark("BM_PresentWrite", BM_PresentWrite)
         ->Arg(scale)
         ->Unit(benchmark::kMicrosecond);
-    if (scale == 1)
+    if (scale == 1) {
       benchmark::RegisterBenchmark("BM_PresentBytesAlone", BM_PresentBytesAlone)
           ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_PresentBytesAlone16", BM_PresentBytesAlone16)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark("BM_PresentBytesAlonePortable", BM_PresentBytesAlonePortable)
+          ->Unit(benchmark::kMicrosecond);
+#if SORGENTI_BENCH_SDL
+      benchmark::RegisterBenchmark("BM_PresentSdlBlit", BM_PresentSdlBlit)
+          ->Unit(benchmark::kMicrosecond);
+#endif
+    }
     for (platform::ConvertPath path : platform::PresentConverter::available_paths())
       benchmark::RegisterBenchmark("BM_Present", BM_Present)
           ->Args({scale, static_cast<int64_t>(path)})

@@ -4,12 +4,12 @@
 // headless Chromium uses per second of wall time while the program waits in
 // its main loop, while it animates and while it animates recorded (F10), and
 // while a plain JavaScript drawer (bench/web_peer) animates the same scene, by
-// arc and by midpoint; and the size of that 10-second recording's GIF. Beside
-// the waiting: the browser with an empty page, and with the drawer's page at
-// rest (what headless Chromium spends of its own). Each CPU line says how many
-// timers the page set a second: the program's sleeps and wake-ups. The
-// animating figures are the medians of rounds taken by turns with the drawer's,
-// after a warm-up, each given beside as measured before (after one second).
+// arc and by midpoint; and the size of that 10-second recording's GIF. The
+// waiting is taken in rounds by turns with an empty page, each round's figure
+// the difference; the animating in rounds by turns with the drawer's, after a
+// warm-up, each round's figure the ratio to the faster of the drawer's two
+// ways (beside it, the same taken after one second). Each CPU line says how
+// many timers the page set a second: the program's sleeps and wake-ups.
 //
 // Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL SINGLE_FILE
 import { execFileSync } from 'node:child_process';
@@ -26,9 +26,9 @@ const SECONDS = 5;
 // Animating: the warm-up before the figure, and the rounds by turns.
 const WARM_SECONDS = 3;
 const ROUNDS = 3;
-// Waiting costs little: a long span, since the scheduler counts in 10 ms ticks
-// (one tick is 0.03 % of 30 s, and an empty page moves between 0.3 and 1 %).
-const IDLE_SECONDS = 30;
+// Waiting, by turns with an empty page.
+const IDLE_ROUNDS = 5;
+const IDLE_SECONDS = 10;
 
 // ---- Sizes.
 for (const file of readdirSync(site).sort()) {
@@ -63,17 +63,26 @@ function processTree(root) {
   }
   return tree;
 }
+// By the scheduler's own accounting of every thread (nanoseconds, not 10 ms
+// ticks): a page at rest costs tenths of a per cent.
 function cpuSeconds(root) {
-  let ticks = 0;
+  let ns = 0;
   for (const pid of processTree(root)) {
     if (pid === root) continue;
     try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+      for (const task of readdirSync(`/proc/${pid}/task`)) {
+        ns += Number(readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      }
     } catch { /* gone meanwhile */ }
   }
-  return ticks / TICKS;
+  return ns / 1e9;
+}
+
+// The median of numbers, then the least and the greatest.
+function spread(list) {
+  const v = [...list].sort((a, b) => a - b);
+  const m = v.length % 2 ? v[v.length >> 1] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
+  return [m, v[0], v[v.length - 1]];
 }
 
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
@@ -154,23 +163,38 @@ try {
               `the emulated PC's pace, ${spans[LOADS >> 1].toFixed(0)} ms), on the canvas at ` +
               `${firsts[LOADS >> 1].toFixed(0)} ms (medians)`);
 
-  // ---- What headless Chromium spends of its own while a page waits.
-  for (const [what, address] of [['an empty page', 'about:blank'],
-                                 ['the JavaScript drawer\'s page at rest', `${peerUrl}?mode=still`]]) {
-    const rest = await newPage();
-    await rest.goto(address);
-    await rest.waitForTimeout(1000);
-    await measure(rest, what, IDLE_SECONDS, 'baseline, waiting:');
-    await rest.close();
+  // ---- Waiting: the program's page and an empty one by turns, a fresh page
+  // each, in IDLE_ROUNDS rounds; each round's figure is the difference
+  // between the two, what the page costs beyond the browser's own.
+  const idleRounds = [];
+  for (let round = 0; round < IDLE_ROUNDS; ++round) {
+    const sides = {};
+    for (const [what, address] of [['empty', 'about:blank'], ['page', url]]) {
+      const p = await newPage();
+      await p.goto(address);
+      if (what === 'page') {
+        await p.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+      }
+      await p.waitForTimeout(1000);
+      const w = await watch(p);
+      const a = await w.look();
+      await p.waitForTimeout(IDLE_SECONDS * 1000);
+      sides[what] = between(a, await w.look());
+      await w.detach();
+      await p.close();
+    }
+    idleRounds.push(sides);
   }
-
-  // ---- CPU, idle.
-  const page = await newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
-  await page.waitForTimeout(1000);
-  await measure(page, 'idle in the main loop', IDLE_SECONDS);
-  await page.close();
+  {
+    const [m, lo, hi] = spread(idleRounds.map((r) => r.page.browser - r.empty.browser));
+    const [page] = spread(idleRounds.map((r) => r.page.browser));
+    const [empty] = spread(idleRounds.map((r) => r.empty.browser));
+    console.log(`waiting beyond an empty page: ${m.toFixed(2)} ${lo.toFixed(2)} ${hi.toFixed(2)} ` +
+                `points; the page ${page.toFixed(2)} %, an empty page ${empty.toFixed(2)} % ` +
+                `(medians of ${IDLE_ROUNDS} rounds of ${IDLE_SECONDS} s by turns)`);
+    const middle = [...idleRounds].sort((x, y) => x.page.browser - y.page.browser)[IDLE_ROUNDS >> 1];
+    console.log(`cpu idle in the main loop: ${middle.page.text}`);
+  }
 
   // ---- Animating: the program and the drawer by turns, a fresh page each, in
   // ROUNDS rounds; the median round of each is its figure. Each is watched
@@ -228,9 +252,16 @@ try {
     const each = list.map((r) => r.now.browser.toFixed(1)).join(', ');
     console.log(`cpu ${what}: ${middle(list, 'now').text} (the median of ${ROUNDS} rounds of ` +
                 `${SECONDS} s after ${WARM_SECONDS} s: ${each} %)`);
-    const early = list.map((r) => r.before.browser.toFixed(1)).join(', ');
-    console.log(`cpu ${what}, ${SECONDS} s after 1 s as measured before: ` +
-                `${middle(list, 'before').text} (${early} %)`);
+  }
+  // Each round's program against the faster of the drawer's two ways in the
+  // same round; beside it, the same taken after one second.
+  for (const key of ['now', 'before']) {
+    const ratios = rounds.get('animating').map((r, i) => r[key].browser /
+      Math.min(rounds.get('JavaScript drawer, arc')[i][key].browser,
+               rounds.get('JavaScript drawer, midpoint')[i][key].browser));
+    const [m, lo, hi] = spread(ratios);
+    console.log(`animating / drawer${key === 'now' ? '' : ' after 1 s'}: ${m.toFixed(3)} ` +
+                `${lo.toFixed(3)} ${hi.toFixed(3)}`);
   }
 
   // ---- Animating while recording (F10), and the recording's size.

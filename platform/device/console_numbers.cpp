@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/device/exact_decimal.h"
+
 namespace platform {
 namespace {
 
@@ -97,10 +99,8 @@ bool read_float(std::string_view line, float& value) {
       }
     }
   }
-  // strtof reads exactly this text: digits and '.', which the program's C
-  // locale keeps as the decimal point.
-  const std::string number(line.substr(start, i - start));
-  const float parsed = std::strtof(number.c_str(), nullptr);
+  // Read as strtof reads it in the program's C locale, '.' the decimal point.
+  const float parsed = exact_float(line.substr(start, i - start));
   value = std::isinf(parsed) ? std::copysign(FLT_MAX, parsed) : parsed;
   return true;
 }

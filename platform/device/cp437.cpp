@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 
 namespace platform {
 namespace {
@@ -46,20 +45,34 @@ constexpr char32_t kUnicode[256] = {
 };
 // clang-format on
 
-using Entry = std::pair<char32_t, uint8_t>;
+struct Entry {
+  char32_t unicode;
+  uint8_t code;
+};
 
-// The glyphs of codes 1–31 and 127–255, sorted by character for lookup.
-const std::array<Entry, 160>& inverse() {
-  static const std::array<Entry, 160> table = [] {
-    std::array<Entry, 160> t{};
-    size_t n = 0;
-    for (int c = 1; c < 32; ++c) t[n++] = {kUnicode[c], static_cast<uint8_t>(c)};
-    for (int c = 127; c < 256; ++c) t[n++] = {kUnicode[c], static_cast<uint8_t>(c)};
-    std::sort(t.begin(), t.end());
-    return t;
-  }();
-  return table;
+// The glyphs of codes 1–31 and 127–255, sorted by character for lookup: made
+// by the compiler, so the program neither sorts nor carries a sort.
+constexpr std::array<Entry, 160> sorted_glyphs() {
+  std::array<Entry, 160> t{};
+  size_t n = 0;
+  for (int c = 1; c < 256; ++c)
+    if (c < 32 || c >= 127) t[n++] = Entry{kUnicode[c], static_cast<uint8_t>(c)};
+  for (size_t i = 1; i < t.size(); ++i) {
+    const Entry e = t[i];
+    size_t j = i;
+    for (; j > 0 && t[j - 1].unicode > e.unicode; --j) t[j] = t[j - 1];
+    t[j] = e;
+  }
+  return t;
 }
+constexpr std::array<Entry, 160> kInverse = sorted_glyphs();
+
+constexpr bool each_character_once() {
+  for (size_t i = 1; i < kInverse.size(); ++i)
+    if (kInverse[i - 1].unicode >= kInverse[i].unicode) return false;
+  return true;
+}
+static_assert(each_character_once(), "a character shown by two codes");
 
 }  // namespace
 
@@ -69,9 +82,9 @@ char32_t cp437_to_unicode(uint8_t c) {
 
 uint8_t cp437_from_unicode(char32_t u) {
   if (u < 0x80) return static_cast<uint8_t>(u);
-  const auto& t = inverse();
-  const auto it = std::lower_bound(t.begin(), t.end(), Entry{u, 0});
-  return it != t.end() && it->first == u ? it->second : kCp437Replacement;
+  const auto it = std::lower_bound(kInverse.begin(), kInverse.end(), u,
+                                   [](const Entry& e, char32_t c) { return e.unicode < c; });
+  return it != kInverse.end() && it->unicode == u ? it->code : kCp437Replacement;
 }
 
 std::string utf8_to_cp437(std::string_view utf8) {

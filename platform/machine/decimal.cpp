@@ -1,7 +1,8 @@
 #include "platform/machine/decimal.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "platform/device/exact_decimal.h"
 
 namespace platform {
 namespace {
@@ -44,7 +45,7 @@ std::optional<double> decimal_value(std::string_view text, DecimalForm form) {
   const std::optional<std::string> plain = decimal_text(text, form);
   if (!plain) return std::nullopt;
   // Plain decimal digits, read with the point the program's C locale keeps.
-  const double value = std::strtod(plain->c_str(), nullptr);
+  const double value = exact_double(*plain);
   if (!std::isfinite(value)) return std::nullopt;
   return value;
 }

@@ -11,10 +11,18 @@ namespace {
 
 constexpr size_t kWidth = kScreenWidth;
 
+// The page is built for 128-bit SIMD, which every browser it runs in has: the
+// portable conversion is left out of it.
+#if defined(__wasm_simd128__)
+constexpr rows::RowConversion kPortable = nullptr;
+#else
+constexpr rows::RowConversion kPortable = rows::portable;
+#endif
+
 rows::RowConversion conversion_of(ConvertPath path) {
   switch (path) {
     case ConvertPath::portable:
-      return rows::portable;
+      return kPortable;
     case ConvertPath::ssse3:
       return rows::ssse3();
     case ConvertPath::avx2:

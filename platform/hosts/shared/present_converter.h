@@ -82,7 +82,7 @@ class PresentConverter {
   std::array<Rgb8, kColours> palette_{};
   rows::Tables tables_{};
   ConvertPath path_ = ConvertPath::portable;
-  rows::RowConversion convert_row_ = rows::portable;
+  rows::RowConversion convert_row_ = nullptr;  // set at construction
   uint64_t rows_converted_ = 0;
 };
 

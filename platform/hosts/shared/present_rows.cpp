@@ -51,12 +51,29 @@ void words8(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& 
   std::memcpy(out + 4, &t.pairs[v >> 32 & 0xff], sizeof(uint64_t));
   std::memcpy(out + 6, &t.pairs[v >> 48 & 0xff], sizeof(uint64_t));
 }
+// Sixteen pixels a step, as words8 does eight, with two pairs written by one
+// 16-byte store: the stores set the pace, and this makes 6 of the 10.
+void store_two_pairs(uint32_t* out, const uint64_t* first, const uint64_t* second) {
+  uint64_t both[2];
+  std::memcpy(&both[0], first, sizeof both[0]);
+  std::memcpy(&both[1], second, sizeof both[1]);
+  std::memcpy(out, both, sizeof both);
+}
+void words16(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t) {
+  uint64_t low = eight_of(indices), high = eight_of(indices + 8);
+  std::memcpy(kept, indices, 16);
+  low &= 0x0f0f0f0f0f0f0f0full;
+  high &= 0x0f0f0f0f0f0f0f0full;
+  low |= low >> 4;
+  high |= high >> 4;
+  store_two_pairs(out, &t.pairs[low & 0xff], &t.pairs[low >> 16 & 0xff]);
+  store_two_pairs(out + 4, &t.pairs[low >> 32 & 0xff], &t.pairs[low >> 48 & 0xff]);
+  store_two_pairs(out + 8, &t.pairs[high & 0xff], &t.pairs[high >> 16 & 0xff]);
+  store_two_pairs(out + 12, &t.pairs[high >> 32 & 0xff], &t.pairs[high >> 48 & 0xff]);
+}
 void words_of(const uint8_t* indices, uint8_t* kept, size_t x, size_t end, uint32_t* out,
               const Tables& t) {
-  for (; x + 16 <= end; x += 16) {
-    words8(indices + x, kept + x, out + x, t);
-    words8(indices + x + 8, kept + x + 8, out + x + 8, t);
-  }
+  for (; x + 16 <= end; x += 16) words16(indices + x, kept + x, out + x, t);
   if (x < end) words8(indices + x, kept + x, out + x, t);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/device/cp437.h"
+#include "platform/device/exact_decimal.h"
 #include "platform/hosts/shared/typed_text.h"
 #include "platform/machine/scripts/script.h"
 
@@ -79,7 +80,7 @@ std::string speed_word(double speed) {
   char text[64];
   for (int decimals = 0; decimals <= 20; ++decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, speed);
-    if (std::strtod(text, nullptr) == speed) break;
+    if (exact_double(text) == speed) break;
   }
   return text;
 }
