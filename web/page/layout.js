@@ -40,7 +40,9 @@ function onPage() {
   bench.classList.add('sotto');
   const under = largest(width, height - controls.offsetHeight - 8);
   const beside = largest(width - SIDE_WIDTH - GAP, height);
-  const isUnder = under.h > beside.h;
+  // Beside, the controls and the observers' readout stay in sight; under them
+  // only where beside would leave the picture small (a phone held upright).
+  const isUnder = under.h > beside.h && beside.h < 0.75 * height;
   bench.classList.toggle('sotto', isUnder);
   const chosen = isUnder ? under : beside;
   if (chosen.h > 0) return chosen;
