@@ -23,8 +23,9 @@ void check(bool accepted, const platform::Script& script, const std::string& err
   if (!script.hands_over) fail("a demonstration that does not hand over", script.file_name);
   for (const platform::ScriptCommand& c : script.commands) {
     using Kind = platform::ScriptCommand::Kind;
+    // A pause only holds the screen as it is, for the teacher to resume.
     if (c.kind != Kind::wait && c.kind != Kind::frames && c.kind != Kind::input &&
-        c.kind != Kind::at) {
+        c.kind != Kind::at && c.kind != Kind::pause) {
       fail("a demonstration that does more than show", std::to_string(c.line));
     }
   }

@@ -132,9 +132,9 @@ const browser = await launchChromium();
 const { check, failed } = checker();
 
 try {
-  // Large enough for the screen at more than scale 2, between whole scales,
-  // so the mapping of the pointer through the page's scaling is part of the
-  // test.
+  // Large enough for the screen at more than three quarters of the window's
+  // height, beside the controls and between whole scales, so the mapping of
+  // the pointer through the page's scaling is part of the test.
   const context = await browser.newContext({ viewport: { width: 1500, height: 1150 } });
   const requested = url.startsWith('file:') ? await blockNetwork(context) : [];
   const page = await openProgram(context, url);
@@ -144,8 +144,9 @@ try {
   const canvas = page.locator('#video');
   const box = await canvas.boundingBox();
   const scale = box.width / WIDTH;
-  check(scale > 2 && Math.abs(box.height - box.width * 3 / 4) <= 1,
-        `the screen is shown at 4:3 beyond scale 2 (${scale})`);
+  check(box.height >= 0.75 * 1150 && !Number.isInteger(scale) &&
+        Math.abs(box.height - box.width * 3 / 4) <= 1,
+        `the screen is shown at 4:3, over three quarters of the height, between whole scales (${scale})`);
   const at = (x, y) => [box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale];
 
   const screen = async () => Buffer.from(await page.evaluate(() => {
