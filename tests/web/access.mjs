@@ -39,6 +39,7 @@ const focused = (page) => page.evaluate(() => {
     .replace(/\s+/g, ' ').trim();
   const style = getComputedStyle(e);
   return { id: e.id, tag: e.tagName.toLowerCase(), name, href: e.getAttribute('href'),
+           inList: Boolean(e.closest('#lezioni')),
            visible: e.matches(':focus-visible') && style.outlineStyle !== 'none' &&
                     parseFloat(style.outlineWidth) >= 2 };
 });
@@ -100,8 +101,10 @@ try {
           `Tab reaches the screen, the buttons and the link field (${ids.filter(Boolean).join(' ')})`);
     const buttons = round.filter((f) => f.tag === 'button');
     check(buttons.length >= 9, `every button that can be used is reached (${buttons.length})`);
-    const lessons = round.filter((f) => (f.href || '').startsWith('?lezione='));
-    check(lessons.length === 4, `and the four lessons of the list (${lessons.length})`);
+    const listed = await t.page.$$eval('#lezioni ul a', (as) => as.length);
+    const lessons = round.filter((f) => f.inList && (f.href || '').startsWith('?lezione='));
+    check(listed >= 5 && lessons.length === listed,
+          `and every lesson of the list (${lessons.length} of ${listed})`);
     check(round.every((f) => f.name !== ''), 'each has a name');
     check(['Pausa F9', 'Più lenta F7', 'Schermo intero F11', 'Osservatore', 'Ascolta', 'Ferma']
       .every((name) => round.some((f) => f.name === name)) &&
