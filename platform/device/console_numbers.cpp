@@ -44,7 +44,7 @@ std::string plain_decimal(bool minus, uint64_t mantissa, int power) {
 // The float that the decimal text is nearest to, with no saturation: a text
 // beyond the float range is infinite, and so reads back as no finite float.
 bool reads_back(const std::string& text, float value) {
-  const float parsed = std::strtof(text.c_str(), nullptr);
+  const float parsed = exact_float(text);
   return parsed == value && std::signbit(parsed) == std::signbit(value);
 }
 
