@@ -76,8 +76,9 @@ ObserverPlaces observer_places() {
   return places;
 }
 
-// What the program shows of itself besides the screen: the pointer, and
-// whether it reads a typed line.
+// What the machine shows the host besides the screen: the pointer, whether
+// the program reads a typed line, the observers, and the program's state for
+// a link to what is on the screen.
 void update_host(Host& h) {
   const bool visible = mouse_driver_pointer_visible();
   if (!poll_.pointer_known || visible != poll_.pointer_visible) {
