@@ -277,6 +277,9 @@ try {
     check(rows.length > 10 && reference.csv.startsWith(rows.join('\r\n') + '\r\n'),
           `its ${rows.length - 1} arrivals are the headless run's first, as the machine wrote them`);
     await t.page.click('#arrivi summary');
+    // The list is made at the details' toggle, which the browser fires after the click.
+    await t.page.waitForFunction(() => document.querySelectorAll('#arrivi tr').length > 1,
+                                 null, { timeout: 5000 }).catch(() => {});
     const listed = await t.page.$$eval('#arrivi tr', (trs) => trs.map((tr) =>
       [...tr.children].map((c) => c.textContent).join(';')));
     const picked = rows.map((r) => r.split(';')).map((c) => [0, 3, 7, 8, 11].map((i) => c[i]).join(';'));
