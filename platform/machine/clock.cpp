@@ -98,8 +98,19 @@ void idle(Host& host, uint64_t due) {
     const uint64_t steps = (t - start + kIdleNs - 1) / kIdleNs;
     return steps > (UINT64_MAX - start) / kIdleNs ? UINT64_MAX : start + steps * kIdleNs;
   };
-  const uint64_t last = due == UINT64_MAX ? UINT64_MAX : step_at(due);
-  host.idle_until(last == UINT64_MAX ? UINT64_MAX : host_time_of(last));
+  if (due == UINT64_MAX) {
+    // Only input matters, and the host came back at a moment of its own, on
+    // no step of the machine's: the machine stands at the last step the host
+    // passed, and the fraction beyond it moves the line between the clocks, so
+    // that the next poll need not wait it out (a second wake-up every idle).
+    host.idle_until(UINT64_MAX);
+    const uint64_t reached = host_reached(host);
+    clock_.emulated = reached <= first ? first : start + (reached - start) / kIdleNs * kIdleNs;
+    take_up_lateness(host);
+    return;
+  }
+  const uint64_t last = step_at(due);
+  host.idle_until(host_time_of(last));
   clock_.emulated = std::min(step_at(host_reached(host)), last);
   take_up_lateness(host);
 }

@@ -38,7 +38,8 @@ void advance_to(Host& host, uint64_t t);
 // (UINT64_MAX: only input matters). The machine's time then stands at the
 // first whole idle step since the poll at which the host came back, at least
 // one step on, and never past due's step: what polls one step apart, each
-// finding nothing, would have reached.
+// finding nothing, would have reached. With no due, it stands at the last
+// whole step the host passed instead, at least one step on.
 void idle(Host& host, uint64_t due);
 // The time the machine stood still (a pause) leaves the machine's time as it
 // was: the line between the clocks moves by it.

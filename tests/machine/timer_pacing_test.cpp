@@ -296,6 +296,48 @@ TEST(IdleDeadline, AHostSleepsOnceAndTheMachineLandsWhereHeadlessDoes) {
   EXPECT_LE(late.polls, 10);
 }
 
+// A host whose waits for input end at a moment of its own, 50.4 ms on, off
+// the machine's steps; it counts the sleeps the machine asks of it.
+class OwnMomentHost final : public platform::Host {
+ public:
+  const char* name() const override { return "own moment"; }
+  bool open(std::string&) override { return true; }
+  void close() override {}
+  uint64_t now_ns() override { return now_; }
+  void wait_until(uint64_t ns) override {
+    if (ns > now_) ++sleeps;
+    now_ = std::max(now_, ns);
+  }
+  void idle_until(uint64_t ns) override {
+    now_ = ns == UINT64_MAX ? now_ + 50 * kMs + 400'000 : std::max(now_, ns);
+  }
+  void present(const platform::Screen&) override {}
+  bool next_event(platform::InputEvent&) override { return false; }
+  void set_pointer_visible(bool) override {}
+  void tone(unsigned) override {}
+  int sleeps = 0;
+
+ private:
+  uint64_t now_ = 0;
+};
+
+// Waiting for input alone, the machine stands at the last whole step the host
+// passed: the next poll has nothing to wait out, so a waiting window wakes
+// once per wait for input, not twice.
+TEST(IdleForInput, TheHostsOwnMomentCostsNoSecondWait) {
+  auto owned = std::make_unique<OwnMomentHost>();
+  OwnMomentHost& host = *owned;
+  platform::power_on(std::move(owned));
+  platform::set_speed(0);
+  for (int i = 0; i < 20; ++i) poll_point();  // the reads right after the start
+  const int sleeps = host.sleeps;
+  const uint64_t before = emulated_ns();
+  for (int i = 0; i < 10; ++i) poll_point();
+  EXPECT_EQ(host.sleeps, sleeps);
+  EXPECT_EQ(emulated_ns() - before, 10 * 50 * kMs) << "whole steps, the fractions left to the host";
+  platform::power_down();
+}
+
 // The front panel's calls are requests: nothing changes until the machine's
 // next poll, which carries them out, then shows the panel on the host.
 TEST_F(PacingTest, PanelRequestsTakeEffectAtTheNextPoll) {

@@ -15,8 +15,7 @@
 namespace platform::desktop {
 namespace {
 
-// Long waits pass in steps this long, so the window answers meanwhile.
-constexpr uint64_t kWaitStepNs = 2'000'000;
+constexpr uint64_t kMillisecondNs = 1'000'000;
 constexpr uint64_t kPumpIntervalNs = 1'900'000;
 // The longest wait on the display server while nothing happens: a signal is
 // seen within it, and 20 wake-ups a second cost next to nothing.
@@ -147,12 +146,22 @@ bool DesktopHost::interrupted_since(uint32_t seen) const {
   return panel() != nullptr && panel()->interruptions() != seen;
 }
 
+// The wait is on the display server's events, so the window answers at once
+// and a frame's wait costs one wake-up, not one every few milliseconds: whole
+// milliseconds there, rounded down, and the rest in one short sleep.
 void DesktopHost::wait_until(uint64_t ns) {
   const uint32_t seen = panel() != nullptr ? panel()->interruptions() : 0;
   for (;;) {
     const uint64_t now = now_ns();
     if (now >= ns || interrupted_since(seen)) return;
-    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ns - now, kWaitStepNs)));
+    const uint64_t left = ns - now;
+    if (sdl_started_ && left >= kMillisecondNs) {
+      SDL_Event event;
+      const auto ms = static_cast<int>(std::min(left, kIdleWaitNs) / kMillisecondNs);
+      if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
+    } else {
+      std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    }
     pump();
   }
 }
@@ -172,7 +181,7 @@ void DesktopHost::idle_until(uint64_t ns) {
   }
   // Whole milliseconds, rounded up: late costs the machine nothing, early a poll.
   SDL_Event event;
-  const auto ms = static_cast<int>((wait_ns + 999'999) / 1'000'000);
+  const auto ms = static_cast<int>((wait_ns + kMillisecondNs - 1) / kMillisecondNs);
   if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
   pump();
 }
