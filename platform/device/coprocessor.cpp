@@ -215,36 +215,7 @@ float step_tenth(float value) {
   return to_float(add(from_float(value), from_double(0.1)));
 }
 
-namespace {
-
-// base + addend in fixed point with 40 fraction bits, when that is exact: the
-// addend a normal float from 2^-17 (its last significand bit no finer than
-// 2^-40) to below 2^20. The sum then has at most 61 significant bits, so the
-// coprocessor's rounding to 64 leaves it as it is and truncating the fixed
-// point gives its result. Most additions of a float to a 16-bit integer take this path.
-constexpr int kFractionBits = 40;
-constexpr int32_t kLeastField = 150 - kFractionBits;  // last bit 2^-40
-constexpr int32_t kGreatestField = 146;               // below 2^20
-
-bool exact_fixed_sum(int16_t base, float addend, int64_t& truncated) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &addend, sizeof bits);
-  const auto field = static_cast<int32_t>((bits >> 23) & 0xFFu);
-  if (field < kLeastField || field > kGreatestField) return false;
-  const auto significand = static_cast<int64_t>((bits & 0x7FFFFFu) | 0x800000u);
-  const int64_t magnitude = significand * (int64_t{1} << (field - kLeastField));
-  const int64_t sum =
-      int64_t{base} * (int64_t{1} << kFractionBits) + ((bits >> 31) != 0 ? -magnitude : magnitude);
-  // Toward zero, as the conversion truncates.
-  truncated = sum >= 0 ? sum >> kFractionBits : -((-sum) >> kFractionBits);
-  return true;
-}
-
-}  // namespace
-
-int16_t add_to_int16(int16_t base, float addend) {
-  int64_t truncated = 0;
-  if (exact_fixed_sum(base, addend, truncated)) return low16(truncated);
+int16_t add_to_int16_rounded(int16_t base, float addend) {
   return low16(to_int64(add(from_int(base), from_float(addend))));
 }
 

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "platform/device/word16.h"
 
 namespace platform {
 
@@ -43,11 +46,49 @@ int16_t low16(int64_t value);
 float step_tenth(float value);
 
 // The integer conversion of base + addend: formed to 64 bits, truncated, low 16
-// bits kept.
-int16_t add_to_int16(int16_t base, float addend);
+// bits kept. Inline, since a program adds the same float to hundreds of words a
+// frame: the addend's decoding then leaves the loop.
+inline int16_t add_to_int16(int16_t base, float addend);
+// The same through the full rounding, for any addend.
+int16_t add_to_int16_rounded(int16_t base, float addend);
 
 // base + ((a × b) + c), each operation rounded to 64 bits, then converted as
 // add_to_int16 does.
 int16_t multiply_add_to_int16(int16_t base, float a, float b, float c);
+
+namespace coprocessor_detail {
+
+// base + addend in fixed point with 40 fraction bits, when that is exact: the
+// addend a normal float from 2^-17 (its last significand bit no finer than
+// 2^-40) to below 2^20. The sum then has at most 61 significant bits, so the
+// coprocessor's rounding to 64 leaves it as it is and truncating the fixed
+// point gives its result. Most additions of a float to a 16-bit integer take
+// this path.
+constexpr int kFractionBits = 40;
+constexpr int32_t kLeastField = 150 - kFractionBits;  // last bit 2^-40
+constexpr int32_t kGreatestField = 146;               // below 2^20
+
+inline bool exact_fixed_sum(int16_t base, float addend, int64_t& truncated) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &addend, sizeof bits);
+  const auto field = static_cast<int32_t>((bits >> 23) & 0xFFu);
+  if (field < kLeastField || field > kGreatestField) return false;
+  const auto significand = static_cast<int64_t>((bits & 0x7FFFFFu) | 0x800000u);
+  const int64_t magnitude = significand * (int64_t{1} << (field - kLeastField));
+  const int64_t sum =
+      int64_t{base} * (int64_t{1} << kFractionBits) + ((bits >> 31) != 0 ? -magnitude : magnitude);
+  // Toward zero, as the conversion truncates.
+  truncated = sum >= 0 ? sum >> kFractionBits : -((-sum) >> kFractionBits);
+  return true;
+}
+
+}  // namespace coprocessor_detail
+
+inline int16_t add_to_int16(int16_t base, float addend) {
+  int64_t truncated = 0;
+  if (coprocessor_detail::exact_fixed_sum(base, addend, truncated))
+    return to_signed_word(truncated);
+  return add_to_int16_rounded(base, addend);
+}
 
 }  // namespace platform

@@ -41,24 +41,13 @@ void Screen::fill_rect(int x0, int y0, int x1, int y1, uint8_t colour) {
   const int value = colour & 15;
   uint8_t* p = &pixels_[index(x0, y0)];
   for (int y = y0; y <= y1; ++y, p += kScreenWidth) std::memset(p, value, width);
-  for (int y = y0; y <= y1; ++y) dirty_rows_.set(static_cast<size_t>(y));
+  dirty_rows_.set_run(static_cast<size_t>(y0), static_cast<size_t>(y1));
   pixels_written_ += static_cast<uint64_t>(width) * static_cast<uint64_t>(y1 - y0 + 1);
 }
 
 void Screen::mark_written(int y0, int y1, uint64_t pixel_count) {
   pixels_written_ += pixel_count;
-  if (y1 < y0) return;
-  const auto rows = static_cast<size_t>(y1 - y0 + 1);
-  if (rows <= 16) {
-    for (int y = y0; y <= y1; ++y) dirty_rows_.set(static_cast<size_t>(y));
-    return;
-  }
-  // A long run of rows as one mask, a few words wide.
-  std::bitset<kScreenHeight> run;
-  run.set();
-  run >>= kScreenHeight - rows;
-  run <<= static_cast<size_t>(y0);
-  dirty_rows_ |= run;
+  if (y1 >= y0) dirty_rows_.set_run(static_cast<size_t>(y0), static_cast<size_t>(y1));
 }
 
 uint8_t* Screen::row_for_write(int y, int pixel_count) {

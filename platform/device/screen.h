@@ -4,7 +4,7 @@
 #pragma once
 
 #include <array>
-#include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -38,6 +38,37 @@ constexpr uint8_t expand6(uint8_t v) {
 constexpr Rgb8 expand6(Rgb6 c) {
   return {expand6(c.r), expand6(c.g), expand6(c.b)};
 }
+
+// One bit a row, in 64-bit words, so that a run of rows is marked a word at a
+// time.
+class RowBits {
+ public:
+  void set(size_t y) { words_[y >> 6] |= uint64_t{1} << (y & 63u); }
+  bool test(size_t y) const { return (words_[y >> 6] >> (y & 63u) & 1u) != 0; }
+  // Rows y0..y1 inclusive, y0 ≤ y1.
+  void set_run(size_t y0, size_t y1) {
+    const size_t first = y0 >> 6, last = y1 >> 6;
+    const uint64_t from = ~uint64_t{0} << (y0 & 63u), to = ~uint64_t{0} >> (63u - (y1 & 63u));
+    if (first == last) {
+      words_[first] |= from & to;
+      return;
+    }
+    words_[first] |= from;
+    for (size_t k = first + 1; k < last; ++k) words_[k] = ~uint64_t{0};
+    words_[last] |= to;
+  }
+  bool any() const {
+    uint64_t all = 0;
+    for (uint64_t w : words_) all |= w;
+    return all != 0;
+  }
+  void set_all() { set_run(0, kRows - 1); }
+  void reset() { words_.fill(0); }
+
+ private:
+  static constexpr size_t kRows = kScreenHeight;
+  std::array<uint64_t, (kRows + 63) / 64> words_{};
+};
 
 class Screen {
  public:
@@ -73,7 +104,7 @@ class Screen {
   bool any_dirty() const { return dirty_rows_.any() || palette_changed_; }
   bool palette_changed() const { return palette_changed_; }
   void mark_all_dirty() {
-    dirty_rows_.set();
+    dirty_rows_.set_all();
     palette_changed_ = true;
   }
   void clear_dirty() {
@@ -92,7 +123,7 @@ class Screen {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   std::array<uint8_t, kColours> index_to_hardware_{};
   std::array<Rgb6, kHardwareColours> hardware_{};
-  std::bitset<kScreenHeight> dirty_rows_;
+  RowBits dirty_rows_;
   bool palette_changed_ = true;
   uint64_t pixels_written_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/machine/observers.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/device/word16.h"
@@ -7,17 +8,20 @@
 namespace platform {
 namespace {
 
-// What the machine remembers of each front of the animation.
+// What the machine remembers of each front of the animation beside the frame
+// last reported: the frame that first drew it, and whom it has reached.
 struct Track {
-  int16_t centre_x = 0;
-  int16_t radius = 0;
   uint32_t emitted_frame = 0;
   bool arrived[2] = {false, false};
 };
 
+// The last frame's fronts are kept as reported, in the viewport's pixels with
+// the viewport's origin, so that a frame with no observer costs one copy.
 struct Desk {
   Observers view;
-  std::vector<Track> fronts;
+  std::vector<DrawnFront> drawn;
+  ScreenPoint origin{0, 0};
+  std::vector<Track> fronts;  // one for each of drawn
   bool first_frame_due = false;
   uint64_t origin_ns = 0;
 };
@@ -38,13 +42,20 @@ bool reaches(int16_t radius, int64_t distance2) {
   return radius >= 0 && int64_t{radius} * radius >= distance2;
 }
 
+// A front's centre in screen pixels.
+int16_t centre_of(const DrawnFront& f) {
+  return to_signed_word(int32_t{f.x} + desk_.origin.x);
+}
+
 // An observer starts listening where it stands: fronts already past it came
 // before it was there, and are not its arrivals.
 void start_listening(size_t which) {
   Observer& o = desk_.view.at[which];
   o.arrivals.clear();
-  for (Track& t : desk_.fronts) {
-    t.arrived[which] = reaches(t.radius, squared_distance(t.centre_x, desk_.view.axis_y, o.x, o.y));
+  for (size_t k = 0; k < desk_.fronts.size(); ++k) {
+    const DrawnFront& f = desk_.drawn[k];
+    desk_.fronts[k].arrived[which] =
+        reaches(f.r, squared_distance(centre_of(f), desk_.view.axis_y, o.x, o.y));
   }
 }
 
@@ -138,6 +149,7 @@ void observers_remove() {
 }
 
 void observers_animation_begins() {
+  desk_.drawn.clear();
   desk_.fronts.clear();
   desk_.first_frame_due = true;
   desk_.view.animating = true;
@@ -156,6 +168,7 @@ void observers_frame(ScreenPoint origin, int16_t viewport_source_x, int16_t view
   const int16_t source_x = to_screen(viewport_source_x, origin.x);
   const int16_t axis_y = to_screen(viewport_axis_y, origin.y);
   Observers& v = desk_.view;
+  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
   if (desk_.first_frame_due) {
     desk_.first_frame_due = false;
     desk_.origin_ns = now_ns;
@@ -163,25 +176,16 @@ void observers_frame(ScreenPoint origin, int16_t viewport_source_x, int16_t view
   } else {
     ++v.frame;
     v.source_step = int32_t{source_x} - v.source_x;
-    if (!desk_.fronts.empty() && count > 0) {
-      v.wave_step = int32_t{fronts[0].r} - desk_.fronts[0].radius;
-    }
+    if (!desk_.drawn.empty() && n > 0) v.wave_step = int32_t{fronts[0].r} - desk_.drawn[0].r;
   }
   v.frame_ns = now_ns >= desk_.origin_ns ? now_ns - desk_.origin_ns : 0;
   v.source_x = source_x;
   v.axis_y = axis_y;
 
-  const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-  if (desk_.fronts.size() > n) desk_.fronts.resize(n);
-  while (desk_.fronts.size() < n) {
-    Track t;
-    t.emitted_frame = v.frame;
-    desk_.fronts.push_back(t);
-  }
-  for (size_t k = 0; k < n; ++k) {
-    desk_.fronts[k].centre_x = to_screen(fronts[k].x, origin.x);
-    desk_.fronts[k].radius = fronts[k].r;
-  }
+  desk_.origin = origin;
+  desk_.drawn.assign(fronts, fronts + n);
+  desk_.fronts.resize(std::min(desk_.fronts.size(), n));
+  desk_.fronts.resize(n, Track{v.frame, {false, false}});
 
   if (!v.any_placed()) return;
   for (size_t which = 0; which < v.at.size(); ++which) {
@@ -189,12 +193,14 @@ void observers_frame(ScreenPoint origin, int16_t viewport_source_x, int16_t view
     if (!o.placed) continue;
     for (size_t k = 0; k < n; ++k) {
       Track& t = desk_.fronts[k];
-      if (t.arrived[which] || !reaches(t.radius, squared_distance(t.centre_x, axis_y, o.x, o.y))) {
+      const int16_t centre_x = centre_of(desk_.drawn[k]);
+      if (t.arrived[which] ||
+          !reaches(desk_.drawn[k].r, squared_distance(centre_x, axis_y, o.x, o.y))) {
         continue;
       }
       t.arrived[which] = true;
       o.arrivals.push_back(
-          {static_cast<uint16_t>(k + 1), t.centre_x, t.emitted_frame, v.frame, v.frame_ns});
+          {static_cast<uint16_t>(k + 1), centre_x, t.emitted_frame, v.frame, v.frame_ns});
     }
   }
   changed();

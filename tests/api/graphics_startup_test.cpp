@@ -124,4 +124,23 @@ TEST(GraphicsStartup, DrawingBeforeStartChangesNothing) {
   EXPECT_EQ(platform::screen().colour_of_index(1).b, 42);
 }
 
+// A circle whose ring lies wholly outside the viewport is dropped unseen while
+// the device runs, but reported like any drawing while it is stopped: before
+// the start and after closegraph.
+TEST(GraphicsStartup, CirclesPastTheViewportAreReportedWhileStopped) {
+  power_on();
+  circle(100, 100, 30000);
+  EXPECT_EQ(graphresult(), GRAPHICS_NOT_STARTED);
+  int driver = GRAPHICS_DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  ASSERT_EQ(graphresult(), GRAPHICS_OK);
+  const uint64_t before = platform::screen().pixels_written();
+  circle(100, 100, 30000);
+  EXPECT_EQ(graphresult(), GRAPHICS_OK);
+  EXPECT_EQ(platform::screen().pixels_written(), before);
+  closegraph();
+  circle(100, 100, 30000);
+  EXPECT_EQ(graphresult(), GRAPHICS_NOT_STARTED);
+}
+
 }  // namespace

@@ -315,10 +315,9 @@ void disc(const Clip& c, int64_t cx, int64_t cy, int64_t r, uint8_t colour) {
 
 }  // namespace
 
-// The clip rectangle is read where it lies, not copied, and the hole is tested
-// first, with the rest out of line: the circles it drops then cost a handful of
-// instructions each, no saved registers and no jump but the return.
-void circle(int x, int y, int radius) {
+// The circles whose centre lies outside the clip rectangle are tested for the
+// hole here; the rest of the work is out of line.
+void platform::gfx::draw_circle(int x, int y, int radius) {
   if (state().started && inside_hole(state().view_clip, x, y, radius)) return;
   if (!ready()) return;
   outline(state().clip, screen_x(x), screen_y(y), radius, state().colour);

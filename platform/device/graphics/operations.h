@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/device/graphics/circle_drop.h"
+
 // initgraph: the driver to ask for, and what it reports back.
 constexpr int GRAPHICS_DETECT = 0;
 constexpr int GRAPHICS_VGA = 9;
@@ -36,7 +38,7 @@ void setfillstyle(int pattern, int colour);
 void bar(int left, int top, int right, int bottom);
 void rectangle(int left, int top, int right, int bottom);
 void line(int x1, int y1, int x2, int y2);
-void circle(int x, int y, int radius);
+// circle(x, y, radius): inline, in circle_drop.h.
 void pieslice(int x, int y, int start_angle, int end_angle, int radius);
 void floodfill(int x, int y, int border);
 void putpixel(int x, int y, int colour);

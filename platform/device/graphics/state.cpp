@@ -19,12 +19,22 @@ std::string one_line(std::string text) {
 }
 
 }  // namespace
+
+// Nothing is dropped while the device is stopped, so that drawing then is
+// reported.
+void follow_clip() {
+  const ViewClip& v = state().view_clip;
+  circle_drop =
+      state().started ? CircleDrop{v.left, v.top, v.width, v.height, v.hole_radius} : CircleDrop{};
+}
+
 }  // namespace platform::gfx
 
 namespace platform {
 
 void graphics_power_on() {
   gfx::state() = gfx::State{};
+  gfx::follow_clip();
   gfx::failure_reason().clear();
   screen().power_on();
 }
@@ -32,11 +42,13 @@ void graphics_power_on() {
 void graphics_start() {
   gfx::state() = gfx::State{};
   gfx::state().started = true;
+  gfx::follow_clip();
   screen().power_on();
 }
 
 void graphics_stop() {
   gfx::state().started = false;
+  gfx::follow_clip();
 }
 
 bool graphics_started() {
@@ -79,6 +91,7 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
   state().viewport = platform::Viewport{left, top, right, bottom, clip != 0};
   state().clip = platform::gfx::clip_of(state().viewport);
   state().view_clip = platform::gfx::view_clip_of(state().viewport, state().clip);
+  platform::gfx::follow_clip();
 }
 
 void setcolor(int colour) {

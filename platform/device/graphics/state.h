@@ -81,6 +81,10 @@ inline State& state() {
   return s;
 }
 
+// Called whenever the clip or the device's start changes: the circles' inline
+// test (circle_drop.h) follows them.
+void follow_clip();
+
 inline Clip clip() {
   return state().clip;
 }

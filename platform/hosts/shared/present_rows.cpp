@@ -18,8 +18,14 @@ void fill_tables(Tables& t, const uint32_t (&words)[16]) {
   t.uniform_top = true;
   for (size_t i = 1; i < 16; ++i) t.uniform_top = t.uniform_top && t.planes[3][i] == t.planes[3][0];
   for (size_t second = 0; second < 16; ++second)
-    for (size_t first = 0; first < 16; ++first)
-      t.pairs[second << 4 | first] = uint64_t{words[second]} << 32 | words[first];
+    for (size_t first = 0; first < 16; ++first) {
+      const uint64_t both = uint64_t{words[second]} << 32 | words[first];
+      t.pairs[second << 4 | first] = both;
+      const uint8_t bytes[2] = {static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
+      uint16_t key;
+      std::memcpy(&key, bytes, sizeof key);
+      t.pairs_by_bytes[key] = both;
+    }
 }
 
 namespace {
@@ -59,9 +65,7 @@ void store_two_pairs(uint32_t* out, const uint64_t* first, const uint64_t* secon
   std::memcpy(&both[1], second, sizeof both[1]);
   std::memcpy(out, both, sizeof both);
 }
-void words16(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t) {
-  uint64_t low = eight_of(indices), high = eight_of(indices + 8);
-  std::memcpy(kept, indices, 16);
+void words16_masked(uint64_t low, uint64_t high, uint32_t* out, const Tables& t) {
   low &= 0x0f0f0f0f0f0f0f0full;
   high &= 0x0f0f0f0f0f0f0f0full;
   low |= low >> 4;
@@ -71,9 +75,26 @@ void words16(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables&
   store_two_pairs(out + 8, &t.pairs[high & 0xff], &t.pairs[high >> 16 & 0xff]);
   store_two_pairs(out + 12, &t.pairs[high >> 32 & 0xff], &t.pairs[high >> 48 & 0xff]);
 }
+// Indices below 16, as the screen holds them, key their pairs as they lie: each
+// pair's two bytes are read as one word and looked up, with no masks, folds or
+// shifts. Any other byte takes the masked way.
+uint64_t key_of(const uint8_t* indices) {
+  uint16_t key;
+  std::memcpy(&key, indices, sizeof key);
+  return key;
+}
+void words16(const uint8_t* indices, uint8_t* kept, uint32_t* out, const Tables& t) {
+  const uint64_t low = eight_of(indices), high = eight_of(indices + 8);
+  std::memcpy(kept, indices, 16);
+  if (((low | high) & 0xf0f0f0f0f0f0f0f0ull) != 0) return words16_masked(low, high, out, t);
+  const uint64_t* p = t.pairs_by_bytes;
+  for (size_t k = 0; k < 16; k += 4)
+    store_two_pairs(out + k, &p[key_of(indices + k)], &p[key_of(indices + k + 2)]);
+}
 void words_of(const uint8_t* indices, uint8_t* kept, size_t x, size_t end, uint32_t* out,
               const Tables& t) {
-  for (; x + 16 <= end; x += 16) words16(indices + x, kept + x, out + x, t);
+  for (size_t steps = (end - x) / 16; steps > 0; --steps, x += 16)
+    words16(indices + x, kept + x, out + x, t);
   if (x < end) words8(indices + x, kept + x, out + x, t);
 }
 

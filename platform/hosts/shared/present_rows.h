@@ -25,6 +25,10 @@ struct Tables {
   // Two adjacent pixels at once: entry (second << 4 | first) holds both words,
   // the first in the low half, as little-endian memory puts it first.
   uint64_t pairs[256];
+  // The same pairs keyed by the two index bytes as they lie in memory, read as
+  // one 16-bit word: only keys of two indices below 16 are filled and read.
+  static constexpr size_t kByteKeys = 15 * 256 + 15 + 1;
+  uint64_t pairs_by_bytes[kByteKeys];
   // One pixel's word twice, for scales 2 and 3.
   uint64_t doubles[16];
   // Every word has the same top byte.
