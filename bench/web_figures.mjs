@@ -1,7 +1,8 @@
 // Figures of the browser page: the size of what a browser loads (raw and
-// gzipped), the time from page load to the first frame on the canvas (and when
-// the program's screen opened and its first present came), and the CPU that
-// headless Chromium uses per second of wall time while the program waits in
+// gzipped), the time from navigation to the first frame on the canvas, served
+// and from disk, by turns with a page that draws its first frame as it loads
+// (and when the program's screen opened and its first present came), and the
+// CPU that headless Chromium uses per second of wall time while the program waits in
 // its main loop, while it animates and while it animates recorded (F10), and
 // while a plain JavaScript drawer (bench/web_peer) animates the same scene, by
 // arc and by midpoint; and the size of that 10-second recording's GIF. The
@@ -9,19 +10,23 @@
 // the difference; the animating in rounds by turns with the drawer's, after a
 // warm-up, each round's figure the ratio to the faster of the drawer's two
 // ways (beside it, the same taken after one second). Each CPU line says how
-// many timers the page set a second: the program's sleeps and wake-ups.
+// many timers the page set a second: the program's sleeps and wake-ups. Then,
+// under CPU throttling ×4: the first frame, how far the presents of a whole
+// 500-wave run fall behind the machine's emulated clock, and the recording's
+// CPU.
 //
 // Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL SINGLE_FILE
 import { execFileSync } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
 import { DISEGNA_ONDA, NUOVA_ONDA } from '../tests/web/buttons.mjs';
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
 const [url, site, peerUrl, single] = process.argv.slice(2);
-const LOADS = 5;
+const LOADS = 7;
 const SECONDS = 5;
 // Animating: the warm-up before the figure, and the rounds by turns.
 const WARM_SECONDS = 3;
@@ -29,6 +34,9 @@ const ROUNDS = 3;
 // Waiting, by turns with an empty page.
 const IDLE_ROUNDS = 5;
 const IDLE_SECONDS = 10;
+// A cheap laptop's pace, and how long its whole 500-wave run may take.
+const THROTTLE = 4;
+const WHOLE_RUN_LIMIT_MS = 240_000;
 
 // ---- Sizes.
 for (const file of readdirSync(site).sort()) {
@@ -83,6 +91,67 @@ function spread(list) {
   const v = [...list].sort((a, b) => a - b);
   const m = v.length % 2 ? v[v.length >> 1] : (v[v.length / 2 - 1] + v[v.length / 2]) / 2;
   return [m, v[0], v[v.length - 1]];
+}
+
+// The peer of the first frame, opened from disk beside the single file.
+const PEER_FILE = new URL('web_peer/first.html', import.meta.url).href;
+
+// Times to the first frame of the pages [[name, address]], a fresh page each,
+// by turns in LOADS rounds (with throttle, under that CPU throttling): for
+// each name, one { first, open, present } a round (ms after navigation).
+async function firstFrames(pages, throttle = 1) {
+  const loads = Object.fromEntries(pages.map(([name]) => [name, []]));
+  for (let i = 0; i < LOADS; ++i) {
+    for (const [name, address] of pages) {
+      const page = await browser.newPage();
+      if (throttle > 1) await throttled(page, throttle);
+      await page.goto(address);
+      await page.waitForFunction(() => window.sorgenti && window.sorgenti.firstFrameMs !== null);
+      loads[name].push(await page.evaluate(() => {
+        const s = window.sorgenti;
+        return { first: s.firstFrameMs, open: s.openMs, present: s.firstPresentMs };
+      }));
+      await page.close();
+    }
+  }
+  return loads;
+}
+
+// Each round's first frame against its peer's: the median ratio, least and
+// greatest, with both sides' medians beside it.
+function printFirstRatio(what, ours, peer) {
+  const [m, lo, hi] = spread(ours.map((l, i) => l.first / peer[i].first));
+  const [a, alo, ahi] = spread(ours.map((l) => l.first));
+  const [b, blo, bhi] = spread(peer.map((l) => l.first));
+  console.log(`first frame ${what} / peer: ${m.toFixed(3)} ${lo.toFixed(3)} ${hi.toFixed(3)}; ` +
+              `the page ${a.toFixed(0)} ms (${alo.toFixed(0)}-${ahi.toFixed(0)}), the peer ` +
+              `${b.toFixed(0)} ms (${blo.toFixed(0)}-${bhi.toFixed(0)}), ${LOADS} rounds by turns`);
+}
+
+// Chromium's CPU throttling: the renderer runs rate times slower.
+async function throttled(page, rate) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', { rate });
+  return session;
+}
+
+// A click on the program's screen at one of its pixels.
+async function clickAt(page, x, y) {
+  const box = await page.locator('#video').boundingBox();
+  await page.mouse.move(box.x + (x + 0.5) * box.width / 640, box.y + (y + 0.5) * box.height / 480);
+  await page.mouse.down();
+  await page.waitForTimeout(50);
+  await page.mouse.up();
+}
+
+// NUOVA ONDA and the four values typed, as a user enters them.
+async function typeValues(page, values) {
+  await clickAt(page, ...NUOVA_ONDA);
+  for (const value of values) {
+    await page.keyboard.type(value);
+    await page.keyboard.press('Enter');
+  }
+  await page.waitForTimeout(500);
 }
 
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
@@ -141,26 +210,23 @@ async function measure(page, what, seconds = SECONDS, prefix = 'cpu') {
 }
 
 try {
-  // ---- Time to the first frame, from the start of navigation.
-  const loads = [];
-  for (let i = 0; i < LOADS; ++i) {
-    const page = await browser.newPage();
-    await page.goto(url);
-    await page.waitForFunction(() => window.sorgenti && window.sorgenti.firstFrameMs !== null);
-    loads.push(await page.evaluate(() => {
-      const s = window.sorgenti;
-      return { first: s.firstFrameMs, open: s.openMs, present: s.firstPresentMs };
-    }));
-    await page.close();
-  }
-  const median = (key) => loads.map((l) => l[key]).sort((a, b) => a - b)[LOADS >> 1];
-  const firsts = loads.map((l) => l.first).sort((a, b) => a - b);
+  // ---- Time to the first frame, from the start of navigation, served and
+  // from disk, each by turns with a plain JavaScript page that draws its
+  // first frame as it loads (bench/web_peer/first.html) in LOADS rounds; each
+  // round's figure is the ratio of the two.
+  const loads = await firstFrames([['page', url], ['peer', `${peerUrl}first.html`],
+                                   ['single', pathToFileURL(single).href],
+                                   ['peer from disk', PEER_FILE]]);
+  const firsts = loads.page.map((l) => l.first).sort((a, b) => a - b);
   console.log(`first frame: median ${firsts[LOADS >> 1].toFixed(0)} ms after navigation ` +
               `(${firsts.map((t) => t.toFixed(0)).join(', ')} ms in ${LOADS} loads)`);
-  const spans = loads.map((l) => l.present - l.open).sort((a, b) => a - b);
+  printFirstRatio('served', loads.page, loads.peer);
+  printFirstRatio('from disk', loads.single, loads['peer from disk']);
+  const median = (key) => spread(loads.page.map((l) => l[key]))[0];
+  const spans = loads.page.map((l) => l.present - l.open);
   console.log(`first frame's course: the program's screen opens at ${median('open').toFixed(0)} ` +
-              `ms, its first present at ${median('present').toFixed(0)} ms (the start-up at ` +
-              `the emulated PC's pace, ${spans[LOADS >> 1].toFixed(0)} ms), on the canvas at ` +
+              `ms, its first present at ${median('present').toFixed(0)} ms (the start-up's ` +
+              `drawing, ${spread(spans)[0].toFixed(0)} ms), on the canvas at ` +
               `${firsts[LOADS >> 1].toFixed(0)} ms (medians)`);
 
   // ---- Waiting: the program's page and an empty one by turns, a fresh page
@@ -205,21 +271,8 @@ try {
     await page.goto(url);
     await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
     await page.waitForTimeout(1000);
-    const box = await page.locator('#video').boundingBox();
-    const click = async (x, y) => {
-      await page.mouse.move(box.x + (x + 0.5) * box.width / 640,
-                            box.y + (y + 0.5) * box.height / 480);
-      await page.mouse.down();
-      await page.waitForTimeout(50);
-      await page.mouse.up();
-    };
-    await click(...NUOVA_ONDA);
-    for (const value of ['2', '0', '0.5', '3']) {
-      await page.keyboard.type(value);
-      await page.keyboard.press('Enter');
-    }
-    await page.waitForTimeout(500);
-    await click(...DISEGNA_ONDA);
+    await typeValues(page, ['2', '0', '0.5', '3']);
+    await clickAt(page, ...DISEGNA_ONDA);
   };
   const drawn = (mode) => async (page) => {
     await page.goto(`${peerUrl}?mode=${mode}`);
@@ -276,6 +329,68 @@ try {
     const gif = readFileSync(await download.path());
     console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
                 `${gzipSync(gif, { level: 9 }).length} gzipped`);
+    await page.close();
+  }
+
+  // ---- Under Chromium's CPU throttling ×THROTTLE, a cheap laptop's pace: the
+  // first frame by turns with the peer, served and from disk; a whole
+  // 500-wave run (the values 0 0 1 2, as bench/run's headless run) watched
+  // present by present; the recording's CPU.
+  {
+    const loads = await firstFrames([['page', url], ['peer', `${peerUrl}first.html`],
+                                     ['single', pathToFileURL(single).href],
+                                     ['peer from disk', PEER_FILE]], THROTTLE);
+    printFirstRatio(`served, throttled ×${THROTTLE}`, loads.page, loads.peer);
+    printFirstRatio(`from disk, throttled ×${THROTTLE}`, loads.single, loads['peer from disk']);
+  }
+  {
+    const page = await newPage();
+    await throttled(page, THROTTLE);
+    await page.goto(url);
+    await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
+    await page.waitForTimeout(1000);
+    await typeValues(page, ['0', '0', '1', '2']);
+    // Each present: the page's clock and the machine's time. The machine waits
+    // for the page's clock before it presents, so their difference grows only
+    // by the lateness the machine has taken up since the run's first present.
+    await page.evaluate(() => {
+      window.presentTimes = [];
+      const present = page.present;
+      page.present = function (...args) {
+        window.presentTimes.push([performance.now(), machine._sorgenti_machine_ms()]);
+        return present.apply(this, args);
+      };
+    });
+    await clickAt(page, ...DISEGNA_ONDA);
+    // The run ends by itself after its 500th front: no present for 2 s.
+    for (let last = -1, still = 0; still < 2 && (await page.evaluate(() => performance.now())) <
+         WHOLE_RUN_LIMIT_MS;) {
+      await page.waitForTimeout(1000);
+      const n = await page.evaluate(() => window.presentTimes.length);
+      still = n === last ? still + 1 : 0;
+      last = n;
+    }
+    const times = await page.evaluate(() => window.presentTimes);
+    await page.close();
+    const lag0 = times[0][0] - times[0][1];
+    const behind = times.map(([now, at]) => now - at - lag0);
+    const steps = behind.slice(1).map((b, i) => b - behind[i]);
+    const wall = (times[times.length - 1][0] - times[0][0]) / 1000;
+    const emulated = (times[times.length - 1][1] - times[0][1]) / 1000;
+    const [m] = spread(behind);
+    console.log(`throttled ×${THROTTLE} whole run: latest present ${Math.max(...behind).toFixed(1)} ` +
+                `ms behind the emulated clock (median ${m.toFixed(1)} ms; the largest step ` +
+                `${Math.max(0, ...steps).toFixed(1)} ms), ${times.length} presents over ` +
+                `${emulated.toFixed(1)} s emulated in ${wall.toFixed(1)} s`);
+  }
+  {
+    const page = await newPage();
+    await throttled(page, THROTTLE);
+    await animated(page);
+    await page.waitForTimeout(1000);
+    await page.keyboard.press('F10');
+    await measure(page, `animating while recording, throttled ×${THROTTLE}`, 10);
+    await Promise.all([page.waitForEvent('download'), page.keyboard.press('F10')]);
     await page.close();
   }
 } finally {

@@ -7,7 +7,7 @@
   assemble.py single TEMPLATE GUIDE OUT_HTML WASM SCRIPT...
       one file that opens from disk: the same page with its scripts (each
       SCRIPT in place of the <script src> of its file name) and the program's
-      WebAssembly (base64, before the glue) inside it.
+      WebAssembly (base64, compiled in the page's head) inside it.
 """
 import os
 import base64
@@ -100,6 +100,21 @@ def guide_html(markdown):
     return '\n'.join(blocks)
 
 
+# The single file's program, decoded and compiled as the page starts
+# (page/start.js instantiates it); atob where the browser has no
+# Uint8Array.fromBase64.
+COMPILE_INSIDE = '''<script id="compila">
+    window.SORGENTI_COMPILED = (() => {
+      const text = "%s";
+      if (Uint8Array.fromBase64) return WebAssembly.compile(Uint8Array.fromBase64(text));
+      const chars = atob(text);
+      const bytes = new Uint8Array(chars.length);
+      for (let i = 0; i < chars.length; ++i) bytes[i] = chars.charCodeAt(i);
+      return WebAssembly.compile(bytes);
+    })();
+  </script>'''
+
+
 def script_tag(source):
     # A script's text ends at the first "</script": none may be inside it.
     return '<script>\n%s\n</script>' % source.replace('</script', '<\\/script')
@@ -119,11 +134,15 @@ def main(argv):
         glue = 'sorgenti-e-fronti.js'
         if glue not in scripts:
             sys.exit('assemble.py: the glue, %s, is not among the scripts' % glue)
-        scripts[glue] = script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' + scripts[glue]
-        # The program is inside the file: nothing to fetch ahead of it.
-        page, fetches = re.subn(r'\s*<script id="compila">.*?</script>', '', page, flags=re.S)
-        if fetches != 1:
-            sys.exit('assemble.py: %s has no <script id="compila">' % template)
+        # The program is inside the file: nothing to fetch ahead of it, and
+        # it is compiled where the served page fetches it, while the rest of
+        # the page loads.
+        page, preloads = re.subn(r'\s*<!--[^<]*-->\s*<link rel="preload" id="wasm-prima"[^>]*>',
+                                 '', page, flags=re.S)
+        page, fetches = re.subn(r'<script id="compila">.*?</script>',
+                                lambda _: COMPILE_INSIDE % wasm64, page, flags=re.S)
+        if preloads != 1 or fetches != 1:
+            sys.exit('assemble.py: %s has no <script id="compila"> after its preload' % template)
         for name, inlined in scripts.items():
             tag = '<script src="%s"></script>' % name
             if tag not in page:

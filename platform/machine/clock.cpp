@@ -31,11 +31,18 @@ uint64_t host_reached(Host& host) {
   return now > clock_.host_offset ? now - clock_.host_offset : 0;
 }
 
-// The host came back later than the machine's time: the line between the
-// clocks moves, so that the lateness delays what follows, never the machine.
+// Lateness up to a refresh is a host's timer waking late (a browser's by a
+// millisecond or more at every wait): the deadlines stay where they were, so
+// the next wait is that much shorter and the pictures keep the machine's pace.
+constexpr uint64_t kLatenessMadeUpNs = kRefreshNs;
+
+// The host came back later than that: the line between the clocks moves, so
+// that the lateness delays what follows, never the machine, and no burst of
+// pictures makes it up.
 void take_up_lateness(Host& host) {
   const uint64_t now = host.now_ns();
-  if (now > host_time_of(clock_.emulated)) clock_.host_offset = now - clock_.emulated;
+  const uint64_t due = host_time_of(clock_.emulated);
+  if (now > due && now - due > kLatenessMadeUpNs) clock_.host_offset = now - clock_.emulated;
 }
 
 }  // namespace

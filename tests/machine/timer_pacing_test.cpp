@@ -255,6 +255,30 @@ class SleepingHost final : public platform::Host {
   uint64_t late_ns_;
 };
 
+// A host whose every wait comes back late by less than a refresh, as a
+// browser's timers do, keeps the machine's pace: the next wait makes it up,
+// and the host's clock never falls further behind. Late by more, each wait
+// moves the line between the clocks, and the pictures come that much later.
+TEST(LateTimers, LatenessBelowARefreshIsMadeUpBeyondItDelays) {
+  struct Case {
+    uint64_t late_ns;
+    uint64_t behind_at_most_ns, behind_at_least_ns;
+  };
+  constexpr int kFrames = 100;  // delays of 16 ms, a frame's each
+  for (const Case c : {Case{2 * kMs, 2 * kMs, 0}, Case{10 * kMs, 10 * kMs, 0},
+                       Case{20 * kMs, UINT64_MAX, kFrames * 20 * kMs}}) {
+    auto owned = std::make_unique<SleepingHost>(c.late_ns);
+    SleepingHost& host = *owned;
+    platform::power_on(std::move(owned));
+    const uint64_t lag_before = host.now_ns() - emulated_ns();
+    for (int i = 0; i < kFrames; ++i) platform::wait_ms(16);
+    const uint64_t behind = host.now_ns() - emulated_ns() - lag_before;
+    EXPECT_LE(behind, c.behind_at_most_ns) << "late by " << c.late_ns;
+    EXPECT_GE(behind, c.behind_at_least_ns) << "late by " << c.late_ns;
+    platform::power_down();
+  }
+}
+
 // The machine's time when a script's key reaches the program, and the polls
 // it took.
 struct KeyArrival {

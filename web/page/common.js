@@ -1,6 +1,6 @@
 // The page around the program, in classic scripts that share one global scope
 // (so that the page also works opened from a file: the single-file page
-// carries the program's WebAssembly in SORGENTI_WASM, base64, and these
+// carries the program's WebAssembly inside it, base64, and these
 // scripts inline). This one comes first: the screen's size, the page's
 // elements, what the tests and figures read, and the page's calls into the
 // machine. The machine's side is platform/hosts/web/web_host.cpp.

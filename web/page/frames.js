@@ -4,7 +4,7 @@
 // at most once a refresh, but its timers are late or early), and does nothing
 // while nothing changed.
 /* exported REFRESH_MS, frame, draw */
-/* global WIDTH, HEIGHT, context, machine, stats */
+/* global WIDTH, HEIGHT, context, machine, stats, showGuide */
 
 const REFRESH_MS = 1000 / 60;
 const frame = { pointer: 0, top: HEIGHT, bottom: -1, requested: 0, image: null };
@@ -22,5 +22,10 @@ function draw() {
   frame.bottom = -1;
   stats.presents += 1;
   stats.lastPresentMs = performance.now();
-  if (stats.firstFrameMs === null) stats.firstFrameMs = stats.lastPresentMs;
+  if (stats.firstFrameMs === null) {
+    stats.firstFrameMs = stats.lastPresentMs;
+    // The rest of the page is laid out once this frame is painted: an
+    // animation frame's callback runs before that paint, its timer after it.
+    requestAnimationFrame(() => setTimeout(showGuide));
+  }
 }

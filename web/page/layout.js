@@ -5,8 +5,8 @@
 // gives a larger one (a narrow or portrait window), on whole device pixels so
 // that each of the program's pixels spreads over n or n + 1 of them; at a
 // whole scale with ?scala=intera, and scaled down when even scale 1 is too
-// wide. And the teachers' guide, which comes into the page once the program
-// has started.
+// wide. And the controls, the lessons and the teachers' guide, which come
+// into the page after the first frame.
 /* exported fit, showGuide */
 /* global WIDTH, HEIGHT, canvas, box, query */
 
@@ -81,11 +81,13 @@ function fit() {
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
 
-// The guide comes into the page once the program has started (or failed to):
-// laying out its text before would hold up the program's start.
+// The controls, the lessons and the guide come into the page once the first
+// frame is shown (or the program failed): laying them out before would hold
+// up that frame.
 function showGuide() {
   const text = document.getElementById('testo-guida');
   if (!text) return;
+  document.getElementById('avvio').remove();
   document.getElementById('guida').append(text.content);
   text.remove();
   fit();  // the page may now scroll, and be narrower by its scroll bar

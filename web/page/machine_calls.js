@@ -3,13 +3,12 @@
 // and its idle waits; recording.js adds the recording's calls.
 /* exported page, recording */
 /* global pageRecording, canvas, status, pauseButton, stepButton, speedLabel, stats, frame, draw,
-   REFRESH_MS, tone, flashTitle, speedText, showGuide, typing, takeWords, words, titleTimer,
+   REFRESH_MS, tone, flashTitle, speedText, typing, takeWords, words, titleTimer,
    wakeIdle:writable, context, machine */
 
 const page = {
   open() {
     stats.openMs = performance.now();
-    showGuide();
     return context !== null;
   },
   // The machine's buffer goes with the host: a frame still waiting is put on

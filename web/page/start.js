@@ -1,7 +1,7 @@
 // The run: the module made with the page's calls, the address's settings (or
 // a lesson opened on the page) in its environment before it starts, the
-// program's WebAssembly compiled while the page loaded or carried inside the
-// single file, and what the page says when the program ends.
+// program's WebAssembly compiled while the page loaded, and what the page says
+// when the program ends.
 /* global createMachine, canvas, stats, page, recording, readAddress, showGuide, fit, tone,
    machine:writable */
 
@@ -56,27 +56,20 @@ const config = {
     stats.startProblems = problems;
   }],
 };
-// The served page compiles the program while it loads (index.html); the
-// single file carries it.
-if (window.SORGENTI_COMPILED) {
-  config.instantiateWasm = (imports, receive) => {
-    // Instantiated at once: a task more would let the page's first layout
-    // come before the program starts.
-    window.SORGENTI_COMPILED
-      .then((module) => receive(new WebAssembly.Instance(module, imports), module))
-      .catch((error) => {
-        showGuide();
-        recording.ended();
-        recording.note(`Il programma non si è caricato: ${error}`);
-      });
-    return {};
-  };
-} else if (window.SORGENTI_WASM) {
-  const text = atob(window.SORGENTI_WASM);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-  config.wasmBinary = bytes;
-}
+// The program is compiled while the page loads, fetched by the served page,
+// carried inside the single file (index.html's head).
+config.instantiateWasm = (imports, receive) => {
+  // Instantiated at once: a task more would let the page's first layout
+  // come before the program starts.
+  window.SORGENTI_COMPILED
+    .then((module) => receive(new WebAssembly.Instance(module, imports), module))
+    .catch((error) => {
+      showGuide();
+      recording.ended();
+      recording.note(`Il programma non si è caricato: ${error}`);
+    });
+  return {};
+};
 // The module object is config itself: the machine calls the page while it
 // starts, before the promise settles.
 machine = config;

@@ -2,7 +2,7 @@
 // labels), as the machine hands them to the page when it opens the screen;
 // and the title, which shows them.
 /* exported words, takeWords, flashTitle, speedText */
-/* global recording, fit */
+/* global recording, fit, stats */
 
 const words = { title: '', stem: '', paused: '', recording: '', speed: '', fastest: '' };
 
@@ -10,7 +10,9 @@ function takeWords(given) {
   Object.assign(words, given);
   document.title = words.title;
   document.querySelector('h1').textContent = words.title;
-  fit();  // the heading's height is the page's
+  // The heading's height is the page's; it is fitted again once the first
+  // frame is shown (showGuide), with no forced layout before that frame.
+  if (stats.firstFrameMs !== null) fit();
 }
 
 let titleTimer = 0;

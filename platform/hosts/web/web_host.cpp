@@ -298,6 +298,7 @@ class WebHost final : public Host {
   double machine_seconds() const {
     return recording_ ? static_cast<double>(machine_ns() - record_ns_) / 1e9 : 0;
   }
+  double machine_ms() const { return static_cast<double>(machine_ns()) / 1e6; }
 
   const char* observer_bytes() const { return file_.data(); }
 
@@ -464,6 +465,12 @@ EMSCRIPTEN_KEEPALIVE void sorgenti_record_stop() {
 // The machine's time since the recording began.
 EMSCRIPTEN_KEEPALIVE double sorgenti_record_seconds() {
   return platform::current != nullptr ? platform::current->machine_seconds() : 0;
+}
+
+// The machine's time, on the host's clock less the lateness taken up: a
+// present's lag behind it is what the page's figures watch.
+EMSCRIPTEN_KEEPALIVE double sorgenti_machine_ms() {
+  return platform::current != nullptr ? platform::current->machine_ms() : 0;
 }
 
 // An observer placed at a screen pixel (the nearer of two moved there; outside
