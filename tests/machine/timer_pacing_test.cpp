@@ -347,7 +347,8 @@ class OwnMomentHost final : public platform::Host {
 
 // Waiting for input alone, the machine stands at the last whole step the host
 // passed: the next poll has nothing to wait out, so a waiting window wakes
-// once per wait for input, not twice.
+// once per wait for input, not twice, and the fractions are made up at the
+// next steps, so the machine keeps the host's pace.
 TEST(IdleForInput, TheHostsOwnMomentCostsNoSecondWait) {
   auto owned = std::make_unique<OwnMomentHost>();
   OwnMomentHost& host = *owned;
@@ -355,10 +356,13 @@ TEST(IdleForInput, TheHostsOwnMomentCostsNoSecondWait) {
   platform::set_speed(0);
   for (int i = 0; i < 20; ++i) poll_point();  // the reads right after the start
   const int sleeps = host.sleeps;
-  const uint64_t before = emulated_ns();
+  const uint64_t before = emulated_ns(), host_before = host.now_ns();
   for (int i = 0; i < 10; ++i) poll_point();
   EXPECT_EQ(host.sleeps, sleeps);
-  EXPECT_EQ(emulated_ns() - before, 10 * 50 * kMs) << "whole steps, the fractions left to the host";
+  const uint64_t machine = emulated_ns() - before, passed = host.now_ns() - host_before;
+  EXPECT_EQ(machine % kMs, 0u) << "whole steps";
+  EXPECT_LE(machine, passed);
+  EXPECT_GT(machine + kMs, passed) << "within a step of the host";
   platform::power_down();
 }
 
