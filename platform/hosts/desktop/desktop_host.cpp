@@ -156,9 +156,7 @@ void DesktopHost::wait_until(uint64_t ns) {
     if (now >= ns || interrupted_since(seen)) return;
     const uint64_t left = ns - now;
     if (sdl_started_ && left >= kMillisecondNs) {
-      SDL_Event event;
-      const auto ms = static_cast<int>(std::min(left, kIdleWaitNs) / kMillisecondNs);
-      if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
+      wait_for_events(static_cast<int>(std::min(left, kIdleWaitNs) / kMillisecondNs));
     } else {
       std::this_thread::sleep_for(std::chrono::nanoseconds(left));
     }
@@ -180,10 +178,17 @@ void DesktopHost::idle_until(uint64_t ns) {
     return;
   }
   // Whole milliseconds, rounded up: late costs the machine nothing, early a poll.
-  SDL_Event event;
-  const auto ms = static_cast<int>((wait_ns + kMillisecondNs - 1) / kMillisecondNs);
-  if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
+  wait_for_events(static_cast<int>((wait_ns + kMillisecondNs - 1) / kMillisecondNs));
   pump();
+}
+
+// SDL's wait asks the display server itself: what it brought is handled, and
+// the next look at the server waits its interval from here.
+void DesktopHost::wait_for_events(int ms) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
+  last_pump_ = now_ns();
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
 void DesktopHost::present(const Screen& screen) {

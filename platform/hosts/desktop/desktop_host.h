@@ -50,6 +50,7 @@ class DesktopHost final : public Host {
   // Takes every SDL event waiting, at most once per pump interval; then ends
   // the title's moment when it is over.
   void pump();
+  void wait_for_events(int ms);
   void handle(const SDL_Event& event);
   void handle_window(const SDL_WindowEvent& event);
   void queue_pointer(int window_x, int window_y);
