@@ -29,7 +29,7 @@ const LOADS = 5;
 const SECONDS = 5;
 // Animating: the warm-up before the figure, and the rounds by turns.
 const WARM_SECONDS = 3;
-const ROUNDS = 3;
+const ROUNDS = 5;
 // Waiting, by turns with an empty page.
 const IDLE_ROUNDS = 5;
 const IDLE_SECONDS = 10;
