@@ -5,19 +5,23 @@
 // CPU that headless Chromium uses per second of wall time while the program waits in
 // its main loop, while it animates and while it animates recorded (F10), and
 // while a plain JavaScript drawer (bench/web_peer) animates the same scene, by
-// arc and by midpoint; and the size of that 10-second recording's GIF. The
-// waiting is taken in rounds by turns with an empty page, each round's figure
-// the difference; the animating in rounds by turns with the drawer's, after a
-// warm-up, each round's figure the ratio to the faster of the drawer's two
-// ways (beside it, the same taken after one second). Each CPU line says how
-// many timers the page set a second: the program's sleeps and wake-ups. Then,
+// arc and by midpoint, its canvas shown as large as the page shows its picture;
+// and the size of each recording's GIF beside the one the native program
+// writes replaying the recording's script, the same run. The waiting is taken
+// in rounds by turns with an empty page, each round's figure the difference;
+// the animating, the recording and the drawer in rounds by turns, after a
+// warm-up, each round's figures the program's ratio to the faster of the
+// drawer's two ways (beside it, the same taken after one second) and the
+// recording's to the animating. Each CPU line says how many timers the page
+// set a second: the program's sleeps and wake-ups. Then,
 // under CPU throttling ×4: the first frame, how far the presents of a whole
 // 500-wave run fall behind the machine's emulated clock, and the recording's
 // CPU.
 //
-// Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL SINGLE_FILE
-import { execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+// Usage: node web_figures.mjs URL SITE_FOLDER PEER_URL SINGLE_FILE NATIVE_BINARY
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -25,12 +29,12 @@ import { gzipSync } from 'node:zlib';
 import { DISEGNA_ONDA, NUOVA_ONDA } from '../tests/web/buttons.mjs';
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
 
-const [url, site, peerUrl, single] = process.argv.slice(2);
+const [url, site, peerUrl, single, binary] = process.argv.slice(2);
 const LOADS = 7;
 const SECONDS = 5;
 // Animating: the warm-up before the figure, and the rounds by turns.
 const WARM_SECONDS = 3;
-const ROUNDS = 3;
+const ROUNDS = 5;
 // Waiting, by turns with an empty page.
 const IDLE_ROUNDS = 5;
 const IDLE_SECONDS = 10;
@@ -247,6 +251,7 @@ try {
       await p.waitForTimeout(IDLE_SECONDS * 1000);
       sides[what] = between(a, await w.look());
       await w.detach();
+      if (end) await end(p);
       await p.close();
     }
     idleRounds.push(sides);
@@ -267,22 +272,57 @@ try {
   // over SECONDS after a warm-up of WARM_SECONDS (the browser is still
   // compiling the program's wasm at its top tier a second in), and, as this
   // bench measured before, over SECONDS after one second.
+  let shown = null;  // the page's picture on the page, CSS pixels
   const animated = async (page) => {
     await page.goto(url);
     await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
     await page.waitForTimeout(1000);
+    shown = shown || await page.locator('#video').boundingBox();
     await typeValues(page, ['2', '0', '0.5', '3']);
     await clickAt(page, ...DISEGNA_ONDA);
   };
+  // Recorded from the animation's start, so that its figure is taken over the
+  // same part of the animation as the animating's.
+  const recorded = async (page) => {
+    await animated(page);
+    await page.keyboard.press('F10');
+  };
   const drawn = (mode) => async (page) => {
-    await page.goto(`${peerUrl}?mode=${mode}`);
+    const size = shown ? `&size=${shown.width}x${shown.height}` : '';
+    await page.goto(`${peerUrl}?mode=${mode}${size}`);
     await page.waitForFunction(() => window.sorgenti && window.sorgenti.presents > 0);
   };
-  const runs = [['animating', animated], ['JavaScript drawer, arc', drawn('arc')],
+  // The recording stopped: its GIF and script, the script replayed headless by
+  // the native program, and the two GIFs' sizes.
+  const gifs = [];
+  const recordingEnds = async (page) => {
+    const [gifDownload] = await Promise.all([page.waitForEvent('download'),
+                                             page.keyboard.press('F10')]);
+    const gif = readFileSync(await gifDownload.path());
+    const [scriptDownload] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Scarica lo script' }).click()]);
+    const script = readFileSync(await scriptDownload.path(), 'utf8');
+    const folder = mkdtempSync(join(tmpdir(), 'sorgenti-bench-'));
+    try {
+      writeFileSync(join(folder, 'run.script'), script);
+      const run = spawnSync(binary, [], {
+        env: { ...process.env, SORGENTI_HOST: 'headless', SORGENTI_SPEED: '',
+               SORGENTI_OUTPUT: folder, SORGENTI_SCRIPT: join(folder, 'run.script') },
+        stdio: 'ignore', timeout: 120000 });
+      if (run.status !== 0) throw new Error(`the recording's script did not replay (${run.status})`);
+      const replayed = readFileSync(join(folder, gifDownload.suggestedFilename()));
+      gifs.push({ page: gif.length, replayed: replayed.length });
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  };
+  const runs = [['animating', animated], ['animating while recording', recorded, recordingEnds],
+                ['JavaScript drawer, arc', drawn('arc')],
                 ['JavaScript drawer, midpoint', drawn('midpoint')]];
   const rounds = new Map(runs.map(([what]) => [what, []]));
   for (let round = 0; round < ROUNDS; ++round) {
-    for (const [what, start] of runs) {
+    for (const [what, start, end] of runs) {
       const p = await newPage();
       await start(p);
       const w = await watch(p);
@@ -317,19 +357,20 @@ try {
                 `${lo.toFixed(3)} ${hi.toFixed(3)}`);
   }
 
-  // ---- Animating while recording (F10), and the recording's size.
+  console.log(`the drawer's canvas shown at ${shown.width} x ${shown.height}, as the page's picture`);
   {
-    const page = await newPage();
-    await animated(page);
-    await page.waitForTimeout(1000);
-    await page.keyboard.press('F10');
-    await measure(page, 'animating while recording', 10);
-    const [download] = await Promise.all([page.waitForEvent('download'),
-                                          page.keyboard.press('F10')]);
-    const gif = readFileSync(await download.path());
-    console.log(`recording of 10 s on the page: ${gif.length} bytes, ` +
-                `${gzipSync(gif, { level: 9 }).length} gzipped`);
-    await page.close();
+    const ratios = rounds.get('animating while recording').map((r, i) =>
+      r.now.browser / rounds.get('animating')[i].now.browser);
+    const [m, lo, hi] = spread(ratios);
+    console.log(`recording / animating: ${m.toFixed(3)} ${lo.toFixed(3)} ${hi.toFixed(3)}`);
+  }
+  {
+    const [m, lo, hi] = spread(gifs.map((g) => g.page / g.replayed));
+    const [bytes] = spread(gifs.map((g) => g.page));
+    const [again] = spread(gifs.map((g) => g.replayed));
+    console.log(`recording's GIF / the replay's: ${m.toFixed(3)} ${lo.toFixed(3)} ${hi.toFixed(3)}`);
+    console.log(`recording of ${WARM_SECONDS + SECONDS} s on the page: ${bytes} bytes, the same ` +
+                `run replayed by the program ${again} bytes (medians of ${gifs.length} rounds)`);
   }
 
   // ---- Under Chromium's CPU throttling ×THROTTLE, a cheap laptop's pace: the

@@ -78,7 +78,9 @@
       const parts = [];
       if (state.paused) parts.push(words.paused);
       if (state.chunks) parts.push(`(${words.recording} ${elapsed()}, ${megabytes(state.bytes)})`);
-      status.textContent = parts.length ? parts.join(' ') : state.note;
+      // Written only when it changes: each change lays out and paints the page.
+      const text = parts.length ? parts.join(' ') : state.note;
+      if (status.textContent !== text) status.textContent = text;
     }
 
     // Finished parts are kept as Blobs, outside the module's memory and the

@@ -5,13 +5,17 @@
 // 640 × 480 canvas: clear the viewport, plot the source, the fronts newest
 // first. ?mode=arc strokes each front with arc; ?mode=midpoint walks midpoint
 // circles into an ImageData and puts the viewport's rows; ?mode=still draws the
-// first frame by arc and no more, the page at rest.
+// first frame by arc and no more, the page at rest. ?size=WxH shows the canvas
+// at W × H CSS pixels, as large as the program's page shows its picture in the
+// same window: the browser's scaling of the shown picture is then the same.
 'use strict';
 
 const LEFT = 24, TOP = 124, RIGHT = 616, BOTTOM = 456, CY = 170;
 const FRAMES_PER_EMISSION = 6, SOURCE_STEP = 2, FRONT_STEP = 3, LIMIT = 500;
 const mode = new URLSearchParams(location.search).get('mode') || 'arc';
 const canvas = document.getElementById('video');
+const shown = /^(\d+(?:\.\d+)?)x(\d+(?:\.\d+)?)$/.exec(new URLSearchParams(location.search).get('size') || '');
+if (shown) Object.assign(canvas.style, { width: `${shown[1]}px`, height: `${shown[2]}px` });
 const context = canvas.getContext('2d', { alpha: false });
 const image = context.createImageData(640, 480);
 const pixels = new Uint32Array(image.data.buffer);

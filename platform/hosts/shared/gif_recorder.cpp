@@ -121,7 +121,8 @@ void GifRecorder::write_pending(uint64_t until_ns) {
     hold -= part;
     box = {0, 0, 0, 0};
   } while (hold > 0);
-  written_ = pending_;
+  // The pending picture is replaced before it is looked at again.
+  written_.swap(pending_);
   written_palette_ = pending_palette_;
   have_written_ = true;
 }

@@ -213,6 +213,15 @@ class WebHost final : public Host {
       n[4] = hears ? static_cast<int32_t>(std::lround(heard_tone_hz(heard.ratio))) : 0;
     }
     numbers[10] = static_cast<int32_t>(std::min<uint32_t>(v.frame, INT32_MAX));
+    // While nobody is placed, an animation's frames change nothing the page
+    // shows; a placed observer's news comes every frame, and keeps its tone on.
+    const bool placed = numbers[0] != 0 || numbers[5] != 0;
+    const bool same = observers_shown_ && lines == shown_lines_ &&
+                      std::equal(numbers.begin(), numbers.end() - 1, shown_numbers_.begin());
+    if (!placed && same) return;
+    observers_shown_ = true;
+    shown_lines_ = lines;
+    shown_numbers_ = numbers;
     page_observers(lines.c_str(), numbers.data(), static_cast<int>(numbers.size()));
   }
 
@@ -363,6 +372,10 @@ class WebHost final : public Host {
   PageSink page_sink_;
   GifRecorder recorder_;  // after its sink, so that a recording running at the end completes
   std::string file_;      // the observers' file last asked for
+  // What show_observers last handed the page.
+  bool observers_shown_ = false;
+  std::string shown_lines_;
+  std::array<int32_t, 2 * 5 + 1> shown_numbers_{};
 };
 
 void queue(const InputEvent& e) {
