@@ -28,8 +28,12 @@ async function open(url) {
   return { page, close: () => context.close() };
 }
 
-// What the focused element is, how it is named and whether its focus shows.
+// What the focused element is, how it is named and whether its focus shows:
+// an outline, or a ring of shadow (the screen's) at least 2 px wide.
 const focused = (page) => page.evaluate(() => {
+  const ringShadow = (shadow) => shadow !== 'none' &&
+    Math.max(...[...shadow.matchAll(/(-?[\d.]+)px (-?[\d.]+)px (-?[\d.]+)px (-?[\d.]+)px/g)]
+      .map((m) => Number(m[4]))) >= 2;
   const e = document.activeElement;
   if (!e || e === document.body) return null;
   const labelled = e.getAttribute('aria-labelledby');
@@ -40,8 +44,9 @@ const focused = (page) => page.evaluate(() => {
   const style = getComputedStyle(e);
   return { id: e.id, tag: e.tagName.toLowerCase(), name, href: e.getAttribute('href'),
            inList: Boolean(e.closest('#lezioni')),
-           visible: e.matches(':focus-visible') && style.outlineStyle !== 'none' &&
-                    parseFloat(style.outlineWidth) >= 2 };
+           visible: e.matches(':focus-visible') &&
+                    ((style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2) ||
+                     ringShadow(style.boxShadow)) };
 });
 
 // Tabs from the top of the page until the focus comes round again.
