@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the pages around the program.
 
-  assemble.py site   TEMPLATE GUIDE OUT_HTML
-      the served page: the template with the teachers' guide in it; the glue,
-      the .wasm and the page's scripts stay files beside it.
+  assemble.py site   TEMPLATE GUIDE OUT_HTML SCRIPT...
+      the served page: the template with the teachers' guide in it; the glue
+      and the .wasm stay files beside it, and so do the page's own scripts
+      (each SCRIPT), joined into one file, pagina.js.
   assemble.py single TEMPLATE GUIDE OUT_HTML WASM SCRIPT...
       one file that opens from disk: the same page with its scripts (each
-      SCRIPT in place of the <script src> of its file name) and the program's
-      WebAssembly (base64, before the glue) inside it.
+      SCRIPT in place of the <script src> of its file name; the page's own
+      joined as above) and the program's WebAssembly (base64, before the glue)
+      inside it.
 """
 import os
 import base64
@@ -105,21 +107,55 @@ def script_tag(source):
     return '<script>\n%s\n</script>' % source.replace('</script', '<\\/script')
 
 
+GLUE = 'sorgenti-e-fronti.js'
+JOINED = 'pagina.js'
+
+
+def join_scripts(page, scripts):
+    """The page's own scripts (all but the glue), in the order the page loads
+    them, as one script in place of the first's tag: one request and one
+    compressed stream instead of one each. Their tags must stand together, so
+    that nothing else runs between them; the page and the joined text."""
+    tag = re.compile(r'<script src="([^"]+)"></script>')
+    own = [m for m in tag.finditer(page) if m.group(1) in scripts and m.group(1) != GLUE]
+    if not own:
+        return page, ''
+    between = tag.sub('', page[own[0].start():own[-1].end()])
+    if re.sub(r'<!--.*?-->', '', between, flags=re.S).strip():
+        sys.exit('assemble.py: something stands between the page\'s scripts: %r' % between.strip())
+    missing = set(scripts) - {m.group(1) for m in own} - {GLUE}
+    if missing:
+        sys.exit('assemble.py: the page does not load %s' % ', '.join(sorted(missing)))
+    # Each ends its last statement, whatever the next one begins with.
+    text = ''.join(scripts[m.group(1)].rstrip() + ';\n' for m in own)
+    page = (page[:own[0].start()] + '<script src="%s"></script>' % JOINED +
+            page[own[-1].end():])
+    return page, text
+
+
+def read_scripts(paths):
+    return {os.path.basename(path): open(path, encoding='utf-8').read() for path in paths}
+
+
 def main(argv):
     mode, template, guide, out = argv[1:5]
     page = open(template, encoding='utf-8').read()
     page = page.replace('<!-- guida -->', guide_html(open(guide, encoding='utf-8').read()))
+    if mode == 'site':
+        page, joined = join_scripts(page, read_scripts(argv[5:]))
+        with open(os.path.join(os.path.dirname(out), JOINED), 'w', encoding='utf-8') as f:
+            f.write(joined)
     if mode == 'single':
         wasm = argv[5]
         wasm64 = base64.b64encode(open(wasm, 'rb').read()).decode('ascii')
-        scripts = {}
-        for path in argv[6:]:
-            name = os.path.basename(path)
-            scripts[name] = script_tag(open(path, encoding='utf-8').read())
-        glue = 'sorgenti-e-fronti.js'
-        if glue not in scripts:
-            sys.exit('assemble.py: the glue, %s, is not among the scripts' % glue)
-        scripts[glue] = script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' + scripts[glue]
+        sources = read_scripts(argv[6:])
+        if GLUE not in sources:
+            sys.exit('assemble.py: the glue, %s, is not among the scripts' % GLUE)
+        page, joined = join_scripts(page, sources)
+        scripts = {GLUE: script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' +
+                   script_tag(sources[GLUE])}
+        if joined:
+            scripts[JOINED] = script_tag(joined)
         # The program is inside the file: nothing to fetch ahead of it.
         page, fetches = re.subn(r'\s*<script id="compila">.*?</script>', '', page, flags=re.S)
         if fetches != 1:
