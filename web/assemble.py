@@ -2,14 +2,13 @@
 """Writes the pages around the program.
 
   assemble.py site   TEMPLATE GUIDE OUT_HTML SCRIPT...
-      the served page: the template with the teachers' guide in it; the glue
-      and the .wasm stay files beside it, and so do the page's own scripts
-      (each SCRIPT), joined into one file, pagina.js.
+      the served page: the template with the teachers' guide in it; beside
+      it, its scripts (each SCRIPT, the glue among them), joined into one
+      file, pagina.js, in the order the page loads them; the .wasm is another
+      file beside it.
   assemble.py single TEMPLATE GUIDE OUT_HTML WASM SCRIPT...
-      one file that opens from disk: the same page with its scripts (each
-      SCRIPT in place of the <script src> of its file name; the page's own
-      joined as above) and the program's WebAssembly (base64, before the glue)
-      inside it.
+      one file that opens from disk: the same page with its scripts joined as
+      above inside it, and the program's WebAssembly (base64, before them).
 """
 import os
 import base64
@@ -112,24 +111,22 @@ JOINED = 'pagina.js'
 
 
 def join_scripts(page, scripts):
-    """The page's own scripts (all but the glue), in the order the page loads
-    them, as one script in place of the first's tag: one request and one
-    compressed stream instead of one each. Their tags must stand together, so
-    that nothing else runs between them; the page and the joined text."""
+    """The page's scripts, in the order the page loads them, as one script in
+    place of the first's tag: one request and one compressed stream instead of
+    one each. Their tags must stand together, so that nothing else runs between
+    them. The page and the joined text."""
     tag = re.compile(r'<script src="([^"]+)"></script>')
-    own = [m for m in tag.finditer(page) if m.group(1) in scripts and m.group(1) != GLUE]
-    if not own:
-        return page, ''
-    between = tag.sub('', page[own[0].start():own[-1].end()])
-    if re.sub(r'<!--.*?-->', '', between, flags=re.S).strip():
-        sys.exit('assemble.py: something stands between the page\'s scripts: %r' % between.strip())
-    missing = set(scripts) - {m.group(1) for m in own} - {GLUE}
+    loaded = [m for m in tag.finditer(page) if m.group(1) in scripts]
+    missing = set(scripts) - {m.group(1) for m in loaded}
     if missing:
         sys.exit('assemble.py: the page does not load %s' % ', '.join(sorted(missing)))
+    between = tag.sub('', page[loaded[0].start():loaded[-1].end()])
+    if re.sub(r'<!--.*?-->', '', between, flags=re.S).strip():
+        sys.exit('assemble.py: something stands between the page\'s scripts: %r' % between.strip())
     # Each ends its last statement, whatever the next one begins with.
-    text = ''.join(scripts[m.group(1)].rstrip() + ';\n' for m in own)
-    page = (page[:own[0].start()] + '<script src="%s"></script>' % JOINED +
-            page[own[-1].end():])
+    text = ''.join(scripts[m.group(1)].rstrip() + ';\n' for m in loaded)
+    page = (page[:loaded[0].start()] + '<script src="%s"></script>' % JOINED +
+            page[loaded[-1].end():])
     return page, text
 
 
@@ -152,19 +149,13 @@ def main(argv):
         if GLUE not in sources:
             sys.exit('assemble.py: the glue, %s, is not among the scripts' % GLUE)
         page, joined = join_scripts(page, sources)
-        scripts = {GLUE: script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' +
-                   script_tag(sources[GLUE])}
-        if joined:
-            scripts[JOINED] = script_tag(joined)
         # The program is inside the file: nothing to fetch ahead of it.
         page, fetches = re.subn(r'\s*<script id="compila">.*?</script>', '', page, flags=re.S)
         if fetches != 1:
             sys.exit('assemble.py: %s has no <script id="compila">' % template)
-        for name, inlined in scripts.items():
-            tag = '<script src="%s"></script>' % name
-            if tag not in page:
-                sys.exit('assemble.py: %s has no %s' % (template, tag))
-            page = page.replace(tag, inlined)
+        inlined = (script_tag('window.SORGENTI_WASM = "%s";' % wasm64) + '\n' +
+                   script_tag(joined))
+        page = page.replace('<script src="%s"></script>' % JOINED, inlined)
         left = re.search(r'<script src="[^"]*"', page)
         if left:
             sys.exit('assemble.py: nothing given for %s' % left.group(0))
