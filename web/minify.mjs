@@ -19,11 +19,13 @@ async function small(source, name) {
   return result.code;
 }
 
-// Comments out, each line trimmed and the lines joined: what the rules say
-// does not change.
+// Comments out, and white space only where it separates words: none at the
+// ends of a rule, around its braces, after its colons, semicolons and commas.
+// A space before a colon stays, as in "a :hover". The page's style has no
+// strings in which such spaces would show.
 function smallStyle(css) {
-  return css.replace(/\/\*[\s\S]*?\*\//g, '')
-    .split('\n').map((line) => line.trim()).filter((line) => line !== '').join('\n');
+  return css.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\s+/g, ' ')
+    .replace(/\s*([{};,])\s*/g, '$1').replace(/:\s+/g, ':').replace(/;}/g, '}').trim();
 }
 
 // Between tags, a run of white space with a line break in it shows as the one
