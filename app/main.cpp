@@ -5,7 +5,13 @@
 #include "platform/machine/boot.h"
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  // The page starts the program with no arguments: it has no command line.
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+#else
   const int status = riga_di_comando(argc, argv);
   if (status >= 0) return status;
+#endif
   return platform::boot(programma, parole, fatti);
 }

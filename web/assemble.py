@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Writes the pages around the program.
 
-  assemble.py site   TEMPLATE GUIDE OUT_HTML
-      the served page: the template with the teachers' guide in it; the glue,
-      the .wasm and the page's scripts stay files beside it.
+  assemble.py site   TEMPLATE GUIDE OUT_HTML SCRIPT...
+      the served page: the template with the teachers' guide in it; beside
+      it, its scripts (each SCRIPT, the glue among them), joined into one
+      file, pagina.js, in the order the page loads them; the .wasm is another
+      file beside it.
   assemble.py single TEMPLATE GUIDE OUT_HTML WASM SCRIPT...
-      one file that opens from disk: the same page with its scripts (each
-      SCRIPT in place of the <script src> of its file name) and the program's
-      WebAssembly (base64, compiled in the page's head) inside it.
+      one file that opens from disk: the same page with its scripts joined as
+      above inside it, and the program's WebAssembly (base64, compiled in the
+      page's head).
 """
 import os
 import base64
@@ -120,20 +122,49 @@ def script_tag(source):
     return '<script>\n%s\n</script>' % source.replace('</script', '<\\/script')
 
 
+GLUE = 'sorgenti-e-fronti.js'
+JOINED = 'pagina.js'
+
+
+def join_scripts(page, scripts):
+    """The page's scripts, in the order the page loads them, as one script in
+    place of the first's tag: one request and one compressed stream instead of
+    one each. Their tags must stand together, so that nothing else runs between
+    them. The page and the joined text."""
+    tag = re.compile(r'<script src="([^"]+)"></script>')
+    loaded = [m for m in tag.finditer(page) if m.group(1) in scripts]
+    missing = set(scripts) - {m.group(1) for m in loaded}
+    if missing:
+        sys.exit('assemble.py: the page does not load %s' % ', '.join(sorted(missing)))
+    between = tag.sub('', page[loaded[0].start():loaded[-1].end()])
+    if re.sub(r'<!--.*?-->', '', between, flags=re.S).strip():
+        sys.exit('assemble.py: something stands between the page\'s scripts: %r' % between.strip())
+    # Each ends its last statement, whatever the next one begins with.
+    text = ''.join(scripts[m.group(1)].rstrip() + ';\n' for m in loaded)
+    page = (page[:loaded[0].start()] + '<script src="%s"></script>' % JOINED +
+            page[loaded[-1].end():])
+    return page, text
+
+
+def read_scripts(paths):
+    return {os.path.basename(path): open(path, encoding='utf-8').read() for path in paths}
+
+
 def main(argv):
     mode, template, guide, out = argv[1:5]
     page = open(template, encoding='utf-8').read()
     page = page.replace('<!-- guida -->', guide_html(open(guide, encoding='utf-8').read()))
+    if mode == 'site':
+        page, joined = join_scripts(page, read_scripts(argv[5:]))
+        with open(os.path.join(os.path.dirname(out), JOINED), 'w', encoding='utf-8') as f:
+            f.write(joined)
     if mode == 'single':
         wasm = argv[5]
         wasm64 = base64.b64encode(open(wasm, 'rb').read()).decode('ascii')
-        scripts = {}
-        for path in argv[6:]:
-            name = os.path.basename(path)
-            scripts[name] = script_tag(open(path, encoding='utf-8').read())
-        glue = 'sorgenti-e-fronti.js'
-        if glue not in scripts:
-            sys.exit('assemble.py: the glue, %s, is not among the scripts' % glue)
+        sources = read_scripts(argv[6:])
+        if GLUE not in sources:
+            sys.exit('assemble.py: the glue, %s, is not among the scripts' % GLUE)
+        page, joined = join_scripts(page, sources)
         # The program is inside the file: nothing to fetch ahead of it, and
         # it is compiled where the served page fetches it, while the rest of
         # the page loads.
@@ -143,11 +174,7 @@ def main(argv):
                                 lambda _: COMPILE_INSIDE % wasm64, page, flags=re.S)
         if preloads != 1 or fetches != 1:
             sys.exit('assemble.py: %s has no <script id="compila"> after its preload' % template)
-        for name, inlined in scripts.items():
-            tag = '<script src="%s"></script>' % name
-            if tag not in page:
-                sys.exit('assemble.py: %s has no %s' % (template, tag))
-            page = page.replace(tag, inlined)
+        page = page.replace('<script src="%s"></script>' % JOINED, script_tag(joined))
         left = re.search(r'<script src="[^"]*"', page)
         if left:
             sys.exit('assemble.py: nothing given for %s' % left.group(0))

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/device/keyboard.h"
@@ -84,6 +85,12 @@ constexpr bool rows_distinct() {
 }
 static_assert(rows_distinct(), "two rows of kNamedKeys share a name or a code");
 
+// Reached only for a name that is no row. Not constexpr: a constant evaluation
+// that gets here stops the build.
+[[noreturn]] inline void no_key_has_this_script_name() {
+  std::abort();
+}
+
 }  // namespace key_names_detail
 
 // The row a script's `key` word names; null for none.
@@ -116,7 +123,7 @@ constexpr const NamedKey& named_key(std::string_view script_name) {
   for (const NamedKey& k : kNamedKeys) {
     if (key_names_detail::same(k.script_name, script_name)) return k;
   }
-  throw "no key has this script name";
+  key_names_detail::no_key_has_this_script_name();
 }
 
 }  // namespace platform

@@ -96,6 +96,7 @@ int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts
   if (headless || scripted) poll_play(script, headless);
   catch_signals();
   int status = 0;
+#if defined(__cpp_exceptions)
   try {
     program();
   } catch (const PowerOff& off) {
@@ -104,9 +105,10 @@ int boot(void (*program)(), const ProgramWords& words, const ProgramFacts& facts
     power_down();
     throw;
   }
-  if (!power_down() && status == 0) status = kFilesFailed;
-  release_signals();
-  return status;
+#else
+  program();
+#endif
+  return end_run(status);
 }
 
 }  // namespace platform

@@ -108,8 +108,8 @@ void update_host(Host& h) {
 
 // A signal or the panel's power button switches the machine off.
 void check_power() {
-  if (const int sig = caught_signal(); sig != 0) throw PowerOff{128 + sig};
-  if (const int status = front_panel().power_off_status(); status >= 0) throw PowerOff{status};
+  if (const int sig = caught_signal(); sig != 0) switch_off(128 + sig);
+  if (const int status = front_panel().power_off_status(); status >= 0) switch_off(status);
 }
 
 void dispatch(const InputEvent& e) {
@@ -128,7 +128,7 @@ void dispatch(const InputEvent& e) {
       keyboard_push_special(e.code);
       break;
     case InputEvent::Type::quit:
-      throw PowerOff{e.status};
+      switch_off(e.status);
     case InputEvent::Type::speed:
       front_panel().set_speed(e.speed);
       break;

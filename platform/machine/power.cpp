@@ -1,5 +1,7 @@
 #include "platform/machine/power.h"
 
+#include <cstdlib>
+
 #include "platform/device/console.h"
 #include "platform/device/graphics/operations.h"
 #include "platform/device/keyboard.h"
@@ -10,6 +12,7 @@
 #include "platform/machine/observers.h"
 #include "platform/machine/poll.h"
 #include "platform/machine/program_state.h"
+#include "platform/machine/signals.h"
 
 namespace platform {
 namespace {
@@ -51,6 +54,20 @@ bool power_down() {
   machine_.host.reset();
   front_panel().power_on(nullptr);
   return written;
+}
+
+void switch_off(int status) {
+#if defined(__cpp_exceptions)
+  throw PowerOff{status};
+#else
+  std::exit(end_run(status));
+#endif
+}
+
+int end_run(int status) {
+  if (!power_down() && status == 0) status = kFilesFailed;
+  release_signals();
+  return status;
 }
 
 Host* host() {

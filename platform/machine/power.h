@@ -16,6 +16,16 @@ struct PowerOff {
   int status;
 };
 
+// The machine switched off at a poll. Built with exceptions, PowerOff unwinds
+// the program to boot, which ends the run; built without them (the page, where
+// the program's objects hold nothing to release and draw nothing when they
+// go), the run ends here and the program leaves through exit with its status.
+[[noreturn]] void switch_off(int status);
+// The end of a run that reached status: the host's files completed (a run that
+// would have ended with 0 ends with kFilesFailed if one could not be written)
+// and the signals' handlers given back. The status the program ends with.
+int end_run(int status);
+
 // Every device to its power-on state, the clock at speed and charging drawing
 // at pixels_per_refresh (ProgramFacts; 0: drawing takes no time), running on
 // the host (none: a machine without a screen, whose graphics cannot start).

@@ -1,6 +1,7 @@
 // Files the page is given that it cannot play, and a lesson it kept that it
 // cannot read back: each gives a message in Italian in the status line, and
-// the program runs on (or starts as usual).
+// the program runs on (or starts as usual). And a lesson whose script switches
+// the machine off: the program ends on the page as when it ends itself.
 //
 // Usage: node page_files.mjs URL
 import { DISEGNA_ONDA, NUOVA_ONDA } from './buttons.mjs';
@@ -117,6 +118,24 @@ try {
           `(${await status(page)})`);
     await context.close();
   }
+  // Switched off in the middle of the program's loop, by the script's end line.
+  const context = await browser2.newContext({ viewport: { width: 900, height: 800 } });
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem('sorgenti-prova')) {
+      sessionStorage.setItem('sorgenti-prova', '1');
+      sessionStorage.setItem('sorgenti-lezione',
+                             JSON.stringify({ name: 'fine.script', text: 'wait 500\nend\n' }));
+    }
+  });
+  const page = await openProgram(context, url);
+  const ended = await page.waitForFunction(() => window.sorgenti.exitStatus !== null, null,
+                                           { timeout: 10000 }).then(() => true, () => false);
+  check(ended && await page.evaluate(() => window.sorgenti.exitStatus) === 0 &&
+        await statusHas(page, /^Il programma è terminato\. Ricaricare la pagina/) &&
+        await page.evaluate(() => window.sorgenti.presents) > 0,
+        `a lesson that ends switches the machine off: the program ends with status 0 ` +
+        `(${await status(page)})`);
+  await context.close();
 } finally {
   await browser2.close().catch(() => {});
 }

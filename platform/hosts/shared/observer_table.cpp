@@ -37,6 +37,27 @@ std::string row_of(const Observers& v, const Row& r) {
   return row;
 }
 
+// The rows ordered by before, rows that are neither before the other in the
+// order they came: a merge sort of runs twice as long each pass, far smaller
+// in the page than the library's stable sort.
+template <typename Before>
+void sort_stably(std::vector<Row>& rows, Before before) {
+  std::vector<Row> merged(rows.size());
+  for (size_t width = 1; width < rows.size(); width *= 2) {
+    for (size_t lo = 0; lo < rows.size(); lo += 2 * width) {
+      const size_t mid = std::min(lo + width, rows.size());
+      const size_t hi = std::min(mid + width, rows.size());
+      size_t a = lo;
+      size_t b = mid;
+      size_t out = lo;
+      while (a < mid && b < hi) merged[out++] = before(rows[b], rows[a]) ? rows[b++] : rows[a++];
+      while (a < mid) merged[out++] = rows[a++];
+      while (b < hi) merged[out++] = rows[b++];
+    }
+    rows.swap(merged);
+  }
+}
+
 void put_le(std::string& out, uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFFu);
 }
@@ -50,7 +71,7 @@ std::string observer_table_csv(const Observers& v) {
     if (!v.at[o].placed) continue;
     for (size_t i = 0; i < v.at[o].arrivals.size(); ++i) rows.push_back({o, i});
   }
-  std::stable_sort(rows.begin(), rows.end(), [&v](const Row& a, const Row& b) {
+  sort_stably(rows, [&v](const Row& a, const Row& b) {
     return v.at[a.observer].arrivals[a.index].arrived_frame <
            v.at[b.observer].arrivals[b.index].arrived_frame;
   });

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/hosts/shared/observer_readout.h"
 
@@ -32,6 +37,44 @@ TEST(ObserverTable, RowsInTheOrderOfArrival) {
                 "B;30;294;1;80;0;40;0,0;4,0;;;\r\n"
                 "A;500;294;2;90;10;45;1,0;4,5;-1,0;0,5;-2,0000\r\n"
                 "B;30;294;2;90;10;55;1,0;5,5;1,0;1,5;0,6667\r\n");
+}
+
+// Many arrivals, in no order of frame and with many ties, within and across
+// the observers: the rows come as a stable sort by frame puts them.
+TEST(ObserverTable, ManyTiesInTheOrderTheyCame) {
+  Observers v;
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % 9;
+  };
+  std::vector<std::pair<uint32_t, std::string>> expected;  // frame, observer and front
+  for (size_t o = 0; o < 2; ++o) {
+    v.at[o].placed = true;
+    const size_t count = o == 0 ? 37 : 23;
+    for (size_t i = 0; i < count; ++i) {
+      platform::Arrival a;
+      a.front = static_cast<uint16_t>(i + 1);
+      a.arrived_frame = next();
+      v.at[o].arrivals.push_back(a);
+      expected.push_back(
+          {a.arrived_frame, std::string(1, Observers::kNames[o]) + ";" + std::to_string(a.front)});
+    }
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::istringstream csv(platform::observer_table_csv(v));
+  std::string line;
+  std::getline(csv, line);  // the header
+  for (const auto& row : expected) {
+    ASSERT_TRUE(std::getline(csv, line));
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ';');) fields.push_back(cell);
+    ASSERT_GE(fields.size(), 4u);
+    EXPECT_EQ(fields[0] + ";" + fields[3], row.second) << "at frame " << row.first;
+  }
+  EXPECT_FALSE(std::getline(csv, line));
 }
 
 TEST(ObserverTable, SoundClicksAtEachArrival) {
