@@ -168,7 +168,7 @@ def main(argv):
         # The program is inside the file: nothing to fetch ahead of it, and
         # it is compiled where the served page fetches it, while the rest of
         # the page loads.
-        page, preloads = re.subn(r'\s*<!--[^<]*-->\s*<link rel="preload" id="wasm-prima"[^>]*>',
+        page, preloads = re.subn(r'\s*(<!--[^<]*-->\s*)?<link rel="preload" id="wasm-prima"[^>]*>',
                                  '', page, flags=re.S)
         page, fetches = re.subn(r'<script id="compila">.*?</script>',
                                 lambda _: COMPILE_INSIDE % wasm64, page, flags=re.S)
