@@ -251,7 +251,6 @@ try {
       await p.waitForTimeout(IDLE_SECONDS * 1000);
       sides[what] = between(a, await w.look());
       await w.detach();
-      if (end) await end(p);
       await p.close();
     }
     idleRounds.push(sides);
@@ -336,6 +335,7 @@ try {
       rounds.get(what).push({ now: between(looks[WARM_SECONDS], looks[WARM_SECONDS + SECONDS]),
                               before: between(looks[1], looks[1 + SECONDS]) });
       await w.detach();
+      if (end) await end(p);
       await p.close();
     }
   }
