@@ -186,8 +186,10 @@ void DesktopHost::idle_until(uint64_t ns) {
 // the next look at the server waits its interval from here.
 void DesktopHost::wait_for_events(int ms) {
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, ms) != 0) handle(event);
+  const bool came = SDL_WaitEventTimeout(&event, ms) != 0;
   last_pump_ = now_ns();
+  if (!came) return;  // the wait ran out with nothing queued
+  handle(event);
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
 }
 
