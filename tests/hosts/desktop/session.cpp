@@ -36,6 +36,10 @@ bool on_path(const std::string& tool) {
   return shell("command -v " + tool + " >/dev/null 2>&1") == 0;
 }
 
+// What a test prints, its failures among it, reaches the log line by line, so
+// that a test stopped by ctest's timeout still shows how far it came.
+const bool kOutputByLines = std::setvbuf(stdout, nullptr, _IOLBF, 0) == 0;
+
 }  // namespace
 
 std::string missing_tool() {
@@ -94,12 +98,22 @@ Xserver::Xserver(int width, int height) {
   display_ = XOpenDisplay(name_.c_str());
 }
 
+// A server that has not gone five seconds after SIGTERM is killed: a test
+// never waits on it for longer than that.
 Xserver::~Xserver() {
   if (display_ != nullptr) XCloseDisplay(as_display(display_));
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  const auto start = Clock::now();
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (elapsed_ms(start) >= 5000) {
+      std::fprintf(stderr, "Xvfb %s did not end on SIGTERM: killed\n", name_.c_str());
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
