@@ -86,12 +86,19 @@ void GifEncoder::code(uint32_t value) {
   if (next_code_ >= code_limit_ && value <= kLargestCode) code_limit_ = 1u << ++code_bits_;
 }
 
-// No strings but the single pixels; codes as narrow as they start.
+// No strings but the single pixels; codes as narrow as they start. Only the
+// rows of codes given out since the last reset hold extensions to clear.
 void GifEncoder::reset_table() {
+  const size_t entries = static_cast<size_t>(kLargestCode + 1) * colours_;
+  if (table_.size() != entries) {
+    table_.assign(entries, 0);
+  } else {
+    std::fill_n(table_.begin(), std::min(entries, size_t{next_code_} * colours_), uint16_t{0});
+  }
   next_code_ = colours_ + 2;
   code_bits_ = depth_ + 1;
   code_limit_ = 1u << code_bits_;
-  table_.assign(static_cast<size_t>(kLargestCode + 1) * colours_, 0);
+  for (uint32_t p = 0; p < colours_; ++p) runs_[p].assign(1, static_cast<uint16_t>(p));
 }
 
 // Data sub-blocks are written once full and another byte follows.
@@ -144,28 +151,65 @@ void GifEncoder::frame(const GifFrame& f, const uint8_t* pixels, size_t stride) 
 // The frame's pixels as codes: the longest string already in the table, then
 // the string one pixel longer becomes a new code, until the table is full and
 // a clear code starts it afresh.
+//
+// Each step of that walk is a look-up in a table too large for the nearest
+// cache, and waits for the one before. A string of one pixel repeated, p^k, is
+// extended by more of p only into p^(k+1), so runs_[p] lists the codes of p,
+// pp, ppp, … as they are given out: a run of p that follows such a string
+// (most of a picture's background) is counted, not walked, with the same codes
+// written and the same strings added as the walk would.
 void GifEncoder::compress(const GifFrame& f, const uint8_t* pixels, size_t stride) {
   const uint32_t clear = colours_;
   const uint8_t mask = static_cast<uint8_t>(colours_ - 1);
   uint32_t current = pixels[0] & mask;
+  size_t run = 1;  // current is p^run of p = run_pixel; 0 when it is no such string
+  uint32_t run_pixel = current;
+  // Writes current; the string one pixel longer becomes a new code (none when
+  // the table is full: a clear), and pixel starts the next string.
+  const auto extend = [&](uint16_t& extension, uint32_t pixel) {
+    code(current);
+    if (next_code_ >= kLargestCode) {
+      code(clear);
+      reset_table();
+    } else {
+      if (run != 0 && pixel == run_pixel) runs_[pixel].push_back(static_cast<uint16_t>(next_code_));
+      extension = static_cast<uint16_t>(next_code_++);
+    }
+    current = pixel;
+    run = 1;
+    run_pixel = pixel;
+  };
   bool first = true;
   for (size_t y = 0; y < f.height; ++y) {
     const uint8_t* row = pixels + y * stride;
-    for (size_t x = first ? 1 : 0; x < f.width; ++x) {
+    for (size_t x = first ? 1 : 0; x < f.width;) {
       const uint32_t pixel = row[x] & mask;
+      if (run != 0 && pixel == run_pixel) {
+        size_t length = 1;
+        while (x + length < f.width && (row[x + length] & mask) == pixel) ++length;
+        x += length;
+        // The walk would reach the longest string of p there is, write it and
+        // add one pixel longer, then start again from p, for as long as the
+        // run outgrows that string.
+        const std::vector<uint16_t>& codes = runs_[pixel];
+        size_t total = run + length;
+        while (total > codes.size()) {
+          total -= codes.size();
+          current = codes.back();
+          extend(table_[static_cast<size_t>(current) * colours_ + pixel], pixel);
+        }
+        current = codes[total - 1];
+        run = total;
+        continue;
+      }
+      ++x;
       uint16_t& extension = table_[static_cast<size_t>(current) * colours_ + pixel];
       if (extension != 0) {
         current = extension;
+        run = 0;
         continue;
       }
-      code(current);
-      if (next_code_ >= kLargestCode) {
-        code(clear);
-        reset_table();
-      } else {
-        extension = static_cast<uint16_t>(next_code_++);
-      }
-      current = pixel;
+      extend(extension, pixel);
     }
     first = false;
   }

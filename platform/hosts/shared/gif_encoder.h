@@ -5,6 +5,7 @@
 // sub-blocks of 255 bytes. The bytes go to a ByteSink in chunks of kChunkBytes.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -65,6 +66,7 @@ class GifEncoder {
 
   // The LZW state of the frame being written.
   std::vector<uint16_t> table_;  // code × colours + pixel → the code that extends it, 0 if none
+  std::array<std::vector<uint16_t>, 256> runs_;  // by pixel p: the codes of p, pp, ppp, … so far
   uint32_t colours_ = 0;
   uint32_t depth_ = 0;  // the colour depth, at least 2
   uint32_t next_code_ = 0;

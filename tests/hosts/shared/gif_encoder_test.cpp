@@ -7,6 +7,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -87,6 +88,20 @@ std::vector<Sequence> sequences() {
                     const int i = y * 640 + x;
                     return static_cast<uint8_t>((i / (1 + i % 97)) & 15);
                   })));
+  // Runs up to several rows long between bursts of noise: runs that follow a
+  // string of their own pixel, or of others, and the table filling and
+  // clearing in the middle of a run.
+  s.push_back(one("long runs between noise", 640, 480, 16, [] {
+    std::mt19937 random(9);
+    Picture p = noise(640, 480, 16, 10);
+    for (size_t i = 0; i < p.pixels.size();) {
+      const size_t length = 1 + random() % 2000, end = std::min(p.pixels.size(), i + length);
+      const auto colour = static_cast<uint8_t>(random() % 3);
+      for (; i < end; ++i) p.pixels[i] = colour;
+      i += random() % 40;  // noise left between
+    }
+    return p;
+  }()));
   // Sizes around where the data ends exactly at a full sub-block.
   for (uint16_t w = 250; w < 262; ++w) {
     s.push_back(one("width " + std::to_string(w), w, 3, 16, noise(w, 3, 16, w)));
