@@ -196,14 +196,14 @@ void GifEncoder::compress(const GifFrame& f, const uint8_t* pixels, size_t strid
         while (total > codes.size()) {
           total -= codes.size();
           current = codes.back();
-          extend(table_[static_cast<size_t>(current) * colours_ + pixel], pixel);
+          extend(table_[(static_cast<size_t>(current) << depth_) + pixel], pixel);
         }
         current = codes[total - 1];
         run = total;
         continue;
       }
       ++x;
-      uint16_t& extension = table_[static_cast<size_t>(current) * colours_ + pixel];
+      uint16_t& extension = table_[(static_cast<size_t>(current) << depth_) + pixel];
       if (extension != 0) {
         current = extension;
         run = 0;

@@ -65,7 +65,9 @@ class GifEncoder {
   uint32_t global_bits_ = 1;
 
   // The LZW state of the frame being written.
-  std::vector<uint16_t> table_;  // code × colours + pixel → the code that extends it, 0 if none
+  // (code << depth) + pixel → the code that extends it, 0 if none; a shift, not
+  // a multiply, on the walk's chain of look-ups.
+  std::vector<uint16_t> table_;
   std::array<std::vector<uint16_t>, 256> runs_;  // by pixel p: the codes of p, pp, ppp, … so far
   uint32_t colours_ = 0;
   uint32_t depth_ = 0;  // the colour depth, at least 2
