@@ -195,17 +195,21 @@ void BM_PresentBytesAlone16(benchmark::State& state) {
 #endif
 }
 
-// The same bytes by 8-byte loads and stores, the widest the portable
-// conversion has: the floor under its row. The values pass through a general
-// register, so that the compiler cannot widen the stores.
+// The same bytes by 8-byte loads and stores: the floor under the portable
+// row. Every value passes through a general register on its way to memory,
+// so that the compiler cannot join two stores into one of 16 bytes (it did,
+// with the values only passing through one before the stores).
 void move_bytes_by_eight(const uint8_t* indices, uint8_t* kept, uint32_t* out) {
   uint64_t two = 0xff000000ff000000ull;
   for (size_t i = 0; i < kScreenBytes; i += 8, out += 8) {
     uint64_t v;
     std::memcpy(&v, indices + i, sizeof v);
-    asm volatile("" : "+r"(v), "+r"(two));
+    asm volatile("" : "+r"(v));
     std::memcpy(kept + i, &v, sizeof v);
-    for (size_t j = 0; j < 8; j += 2) std::memcpy(out + j, &two, sizeof two);
+    for (size_t j = 0; j < 8; j += 2) {
+      asm volatile("" : "+r"(two));
+      std::memcpy(out + j, &two, sizeof two);
+    }
   }
 }
 
